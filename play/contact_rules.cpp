@@ -1,0 +1,111 @@
+// What a touch does: decided by the touched wall's colour and the level.
+#include "play/game_screen.h"
+
+#include "shell/intersect_rect.h"
+#include "shell/program.h"
+
+namespace rollumo {
+
+namespace {
+constexpr i16 kPointsPerSquare = 10;
+constexpr i16 kLevel1Last = 28, kLevel2First = 29, kLastWall = 55;
+constexpr i16 kRoundedObstacle = 19, kExit = 32;
+
+bool isDeadlyLevel2Extra(Color c)
+{
+    return c == colors::blue || c == colors::pink || c == colors::yellow || c == colors::brightGreen;
+}
+} // namespace
+
+bool GameScreen::checkwall(i16 index)
+{
+    PlayfieldControls& k = *c_;
+    GameState& s = state();
+    Shape& w = k.wall[static_cast<std::size_t>(index)];
+    const Rect32 ball = contactRect(k.shpball);
+    const Rect32 wall = contactRect(w);
+    if (!IntersectRect(ball, wall)) return false;
+
+    // The rules are tested in order, each reading the colour and the level
+    // afresh; no effect changes a colour, so at most one acts.
+    if (w.BackColor == colors::green && s.level == 1) loselife();
+    if (w.BackColor == colors::olive && s.level == 1) {
+        w.Top = place::parkedSquareTop;
+        addsquare();
+    }
+    if (w.BackColor == colors::grey) loselife();
+    if (w.BackColor == colors::darkBlue) {
+        gotolevel2();
+        s.level = 2;
+        k.wall[kRoundedObstacle].Visible = true;
+        k.wall[kExit].Top = place::parkedExitTop;
+    }
+    if (w.BackColor == colors::red && s.level == 2) loselife();
+    if (w.BackColor == colors::magenta && s.level == 2) {
+        w.Top = place::parkedSquareTop;
+        addsquare();
+        s.lives = add16(s.lives, 1);
+    }
+    if (w.BackColor == colors::darkGreen && s.level == 2) {
+        k.shpball.Top = place::teleportTop;
+        k.shpball.Left = place::teleportLeft;
+        k.shpteleport.Visible = true;
+    }
+    if (isDeadlyLevel2Extra(w.BackColor) && s.level == 2) loselife();
+    if (w.BackColor == colors::orange && s.level == 2) {
+        addsquare();
+        win();
+        return true;
+    }
+    return false;
+}
+
+void GameScreen::win()
+{
+    Lifecycle& life = program_.lifecycle;
+    GameOverScreen& over = program_.frmgameover;
+    life.load(over);
+    life.show(over);
+    life.unload(*this);
+    GameOverControls& g = over.c();
+    g.lblwinner.Visible = true;
+    g.lblgameover.Visible = false;
+    g.lblrank.Caption = "Delicious";
+}
+
+void GameScreen::loselife()
+{
+    PlayfieldControls& k = *c_;
+    if (state().level == 2) {
+        k.shpball.Top = place::level2StartTop;
+        k.shpball.Left = place::level2StartLeft;
+    } else {
+        k.shpball.Top = place::level1StartTop;
+        k.shpball.Left = place::level1StartLeft;
+    }
+    dy = 0;
+    dx = 0;
+    state().lives = sub16(state().lives, 1);
+}
+
+void GameScreen::addsquare()
+{
+    GameState& s = state();
+    s.squares = add16(s.squares, 1);
+    s.score = mul16(s.squares, kPointsPerSquare);
+    c_->lblscore.Caption = intText(s.score);
+    c_->lblsquares.Caption = intText(s.squares);
+}
+
+void GameScreen::gotolevel2()
+{
+    PlayfieldControls& k = *c_;
+    for (i16 i = 0; i <= kLevel1Last; ++i) k.wall[static_cast<std::size_t>(i)].Visible = false;
+    for (i16 i = kLevel2First; i <= kLastWall; ++i) k.wall[static_cast<std::size_t>(i)].Visible = true;
+    k.lbllevel3.Visible = true;
+    k.lbllevel2.Top = place::parkedExitTop;
+    k.shpball.Top = place::level2StartTop;
+    k.shpball.Left = place::level2StartLeft;
+}
+
+} // namespace rollumo

@@ -1,0 +1,106 @@
+#include "play/game_screen.h"
+
+#include "shell/program.h"
+
+namespace rollumo {
+
+namespace {
+constexpr i16 kStep = 50;
+constexpr i16 kTicksPerTimeStep = 100;
+constexpr i16 vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40;
+} // namespace
+
+GameScreen::GameScreen(Program& program) : Screen(program, ScreenId::frmgame) {}
+
+GameState& GameScreen::state() { return program_.state; }
+
+std::span<const ControlRef> GameScreen::layoutControls() const
+{
+    // A private copy of the layout that nothing writes, to name the controls.
+    static PlayfieldControls scratch = playfieldLayout();
+    static const std::vector<ControlRef> controls = playfieldDirectory(scratch);
+    return controls;
+}
+
+void GameScreen::create()
+{
+    c_.emplace(playfieldLayout());
+    live_ = playfieldDirectory(*c_);
+}
+
+void GameScreen::onTimer(std::string_view timer)
+{
+    if (timer == "gametimer") gametimer_Timer();
+}
+
+void GameScreen::Form_Load()
+{
+    GameState& s = state();
+    s.level = 1;
+    s.score = 0;
+    ticks = 0;
+    s.squares = 0;
+    fallspeed = 40;
+    // A new game never inherits the step of an arrow held at the end of
+    // the last one.
+    dx = 0;
+    dy = 0;
+}
+
+void GameScreen::Form_KeyDown(i16 KeyCode, i16 /*Shift*/)
+{
+    if (KeyCode == vkUp) dy = -kStep;
+    else if (KeyCode == vkDown) dy = kStep;
+    else if (KeyCode == vkLeft) dx = -kStep;
+    else if (KeyCode == vkRight) dx = kStep;
+}
+
+void GameScreen::Form_KeyUp(i16 KeyCode, i16 /*Shift*/)
+{
+    if (KeyCode == vkUp || KeyCode == vkDown) dy = 0;
+    else if (KeyCode == vkLeft || KeyCode == vkRight) dx = 0;
+}
+
+void GameScreen::gametimer_Timer()
+{
+    GameState& s = state();
+    for (i16 i = 0; i < static_cast<i16>(kWallCount); ++i)
+        if (checkwall(i)) return;   // the goal ended the game
+
+    PlayfieldControls& k = *c_;
+    k.shpball.Left = addSingle(k.shpball.Left, dx);
+    k.shpball.Top = addSingle(k.shpball.Top, dy);
+
+    if (s.score == 20) {
+        k.wall[4].Left = place::doorLeft;
+        k.wall[4].Top = place::doorTop;
+    }
+
+    moveobstacles();
+
+    k.lbllives.Caption = intText(s.lives);
+
+    if (s.lives == 0) {
+        Lifecycle& life = program_.lifecycle;
+        life.load(program_.frmgameover);
+        life.show(program_.frmgameover);
+        life.unload(*this);
+        return;
+    }
+
+    ticks = add16(ticks, 1);
+    if (ticks == kTicksPerTimeStep) {
+        k.lbltime.Caption = doubleText(textToDouble(k.lbltime.Caption) + 1);
+        ticks = 0;
+    }
+
+    k.lbllevel.Caption = intText(s.level);
+
+    if (s.level == 2) {
+        k.wall[19].BackColor = colors::red;
+        k.shpball.BackColor = colors::blue;
+        dropballs();
+    }
+}
+
+} // namespace rollumo

@@ -1,0 +1,73 @@
+// The play screen `frmgame`: the arrow keys, the tick, the contact rules
+// and the moving obstacles.
+#pragma once
+
+#include "play/playfield_layout.h"
+#include "shell/screen.h"
+
+#include <optional>
+
+namespace rollumo {
+
+struct GameState;
+
+// Where a contact rule or the door puts things (twips).
+namespace place {
+inline constexpr Single level1StartLeft = 600, level1StartTop = 2640;
+inline constexpr Single level2StartLeft = 2040, level2StartTop = 9000;
+inline constexpr Single teleportLeft = 14160, teleportTop = 9120;
+inline constexpr Single parkedSquareTop = 25000;
+inline constexpr Single parkedExitTop = -1500;
+inline constexpr Single doorLeft = 10680, doorTop = 3720;
+} // namespace place
+
+class GameScreen final : public Screen {
+public:
+    explicit GameScreen(Program& program);
+
+    const ScreenLook& look() const override { return playfieldLook(); }
+    std::span<const ControlRef> layoutControls() const override;
+
+    // The live controls; only while loaded.
+    PlayfieldControls& c() { return *c_; }
+    const PlayfieldControls& c() const { return *c_; }
+
+    // The screen's scale: twips, origin at the top-left of the client area.
+    Single ScaleTop() const { return 0; }
+    Single ScaleHeight() const { return look().height; }
+
+    // The play screen object's own variables; they outlive loads.
+    i16 dx = 0;
+    i16 dy = 0;
+    i16 ticks = 0;
+    i16 fallspeed = 0;
+
+    void Form_Load() override;
+    void Form_KeyDown(i16 KeyCode, i16 Shift) override;
+    void Form_KeyUp(i16 KeyCode, i16 Shift) override;
+    void gametimer_Timer();
+
+    // Contact rules. checkwall returns true when the contact ended the game.
+    bool checkwall(i16 index);
+    void loselife();
+    void addsquare();
+    void gotolevel2();
+
+    // Obstacles and falling balls.
+    void moveobstacles();
+    void dropballs();
+    i32 randnum(i32 A, i32 B);
+
+protected:
+    void create() override;
+    void destroy() override { c_.reset(); }
+    void onTimer(std::string_view timer) override;
+
+private:
+    void win();
+    GameState& state();
+
+    std::optional<PlayfieldControls> c_;
+};
+
+} // namespace rollumo

@@ -1,0 +1,93 @@
+#include "screens/help_screen.h"
+
+#include "shell/program.h"
+
+#include <string>
+
+namespace rollumo {
+
+namespace {
+
+using namespace colors;
+constexpr std::string_view kSans = "MS Sans Serif";
+
+Label text(std::string caption, Geometry g, Color fore, Font font)
+{
+    Label l;
+    static_cast<Geometry&>(l) = g;
+    l.Caption = std::move(caption);
+    l.ForeColor = fore;
+    l.BackColor = black;
+    l.font = font;
+    return l;
+}
+
+HelpControls makeLayout()
+{
+    HelpControls c;
+    static_cast<Geometry&>(c.cmdokay) = {3120, 3960, 1215, 495};
+    c.cmdokay.Caption = "Okay";
+    c.cmdokay.BackColor = red;
+    const Font body{kSans, 9.75f, false, false};
+    const Font heading{kSans, 13.5f, false, false};
+    c.Label1 = text("Move the red ball throughout the maze, and avoid hitting any obsticles or walls. "
+                    "As you make your way through the maze, Collect all of the yellow squares. ",
+                    {240, 840, 6735, 1215}, green, body);
+    c.Label2 = text("How To Play:", {240, 240, 1695, 495}, green, heading);
+    c.Label3 = text("How To Win:", {240, 2160, 1695, 495}, red, heading);
+    c.Label4 = text("To beat the game you must make your way through the maze without touching any "
+                    "obsticles or walls. If you do your, lives will decrease until all of them are "
+                    "gone.  Enjoy!!",
+                    {240, 2640, 6735, 1095}, darkRed, body);
+    c.Label5 = text("Programmed By: Quenndal", {4800, 4560, 2415, 255}, magenta, Font{});
+    return c;
+}
+
+std::vector<ControlRef> directory(HelpControls& c)
+{
+    return {
+        {"cmdokay", &c.cmdokay}, {"Label1", &c.Label1}, {"Label2", &c.Label2},
+        {"Label3", &c.Label3},   {"Label4", &c.Label4}, {"Label5", &c.Label5},
+    };
+}
+
+} // namespace
+
+const ScreenLook& HelpScreen::look() const
+{
+    static const ScreenLook look{"frmhelp", "Help", 7305, 4980, black};
+    return look;
+}
+
+const HelpControls& HelpScreen::layout()
+{
+    static const HelpControls layout = makeLayout();
+    return layout;
+}
+
+std::span<const ControlRef> HelpScreen::layoutControls() const
+{
+    // A private copy of the layout that nothing writes, to name the controls.
+    static HelpControls scratch = layout();
+    static const std::vector<ControlRef> controls = directory(scratch);
+    return controls;
+}
+
+void HelpScreen::create()
+{
+    c_.emplace(layout());
+    live_ = directory(*c_);
+}
+
+void HelpScreen::onClick(std::string_view control)
+{
+    if (control == "cmdokay") cmdokay_Click();
+}
+
+void HelpScreen::cmdokay_Click()
+{
+    program_.lifecycle.show(program_.frmstart);
+    program_.lifecycle.unload(*this);
+}
+
+} // namespace rollumo

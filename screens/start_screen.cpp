@@ -1,0 +1,143 @@
+#include "screens/start_screen.h"
+
+#include "shell/difficulty.h"
+#include "shell/program.h"
+
+#include <string>
+
+namespace rollumo {
+
+namespace {
+
+using namespace colors;
+constexpr std::string_view kSans = "MS Sans Serif";
+constexpr int kExclamation = 48;   // one OK button, warning icon
+
+CommandButton menuButton(std::string caption, Geometry g)
+{
+    CommandButton b;
+    static_cast<Geometry&>(b) = g;
+    b.Caption = std::move(caption);
+    b.BackColor = green;
+    b.font = {kSans, 13.5f, true, true};
+    return b;
+}
+
+OptionButton option(std::string caption, Single top, Color fore)
+{
+    OptionButton o;
+    static_cast<Geometry&>(o) = {120, top, 1335, 495};
+    o.Caption = std::move(caption);
+    o.ForeColor = fore;
+    o.BackColor = black;
+    return o;
+}
+
+StartControls makeLayout()
+{
+    StartControls c;
+    c.Frame1 = {};
+    static_cast<Geometry&>(c.Frame1) = {600, 240, 7095, 5175};
+    c.Frame1.BackColor = black;
+    c.cmdplay = menuButton("Play!", {2880, 3000, 1215, 495});
+    c.cmdhelp = menuButton("Help", {720, 3960, 1215, 495});
+    c.cmdquit = menuButton("Quit", {5160, 3960, 1215, 495});
+    static_cast<Geometry&>(c.Label1) = {2040, 480, 2895, 975};
+    c.Label1.Caption = "Rollumo";
+    c.Label1.ForeColor = darkRed;
+    c.Label1.BackColor = black;
+    c.Label1.font = {"Agency FB", 36, true, false};
+    c.Label1.align = Align::Center;
+    static_cast<Geometry&>(c.Frame2) = {5640, 1080, 1575, 2775};
+    c.Frame2.Caption = "Difficulty";
+    c.Frame2.ForeColor = red;
+    c.Frame2.BackColor = black;
+    c.Frame2.font = {kSans, 13.5f, false, false};
+    for (std::size_t i = 0; i < c.opt.size(); ++i) {
+        static constexpr std::array<Color, 4> fore{green, yellow, red, magenta};
+        c.opt[i] = option(std::string(kDifficulties[i].caption), 360 + 600 * static_cast<Single>(i), fore[i]);
+    }
+    return c;
+}
+
+std::vector<ControlRef> directory(StartControls& c)
+{
+    constexpr int frame1 = 0, frame2 = 5;
+    return {
+        {"Frame1", &c.Frame1},
+        {"cmdplay", &c.cmdplay, frame1},
+        {"cmdhelp", &c.cmdhelp, frame1},
+        {"cmdquit", &c.cmdquit, frame1},
+        {"Label1", &c.Label1, frame1},
+        {"Frame2", &c.Frame2},
+        {"opt(0)", &c.opt[0], frame2},
+        {"opt(1)", &c.opt[1], frame2},
+        {"opt(2)", &c.opt[2], frame2},
+        {"opt(3)", &c.opt[3], frame2},
+    };
+}
+
+} // namespace
+
+const ScreenLook& StartScreen::look() const
+{
+    static const ScreenLook look{"frmstart", "Main Screen", 8325, 5745, black};
+    return look;
+}
+
+const StartControls& StartScreen::layout()
+{
+    static const StartControls layout = makeLayout();
+    return layout;
+}
+
+std::span<const ControlRef> StartScreen::layoutControls() const
+{
+    // A private copy of the layout that nothing writes, to name the controls.
+    static StartControls scratch = layout();
+    static const std::vector<ControlRef> controls = directory(scratch);
+    return controls;
+}
+
+void StartScreen::create()
+{
+    c_.emplace(layout());
+    live_ = directory(*c_);
+}
+
+void StartScreen::onClick(std::string_view control)
+{
+    if (control == "cmdplay") cmdplay_Click();
+    else if (control == "cmdhelp") cmdhelp_Click();
+    else if (control == "cmdquit") cmdquit_Click();
+}
+
+void StartScreen::cmdplay_Click()
+{
+    Lifecycle& life = program_.lifecycle;
+    for (std::size_t i = 0; i < c_->opt.size(); ++i) {
+        if (!c_->opt[i].Value) continue;
+        applyDifficulty(program_.state, i);
+        life.unload(*this);
+        life.show(program_.frmgame);
+        return;
+    }
+    life.messageBox("Please Select A Difficulty", "Difficulty", kExclamation);
+}
+
+void StartScreen::cmdhelp_Click()
+{
+    program_.lifecycle.load(program_.frmhelp);
+    program_.lifecycle.show(program_.frmhelp);
+}
+
+void StartScreen::cmdquit_Click()
+{
+    Lifecycle& life = program_.lifecycle;
+    life.unload(program_.frmgame);
+    life.unload(program_.frmgameover);
+    life.unload(*this);
+    life.end();
+}
+
+} // namespace rollumo

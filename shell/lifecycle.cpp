@@ -1,0 +1,165 @@
+#include "shell/lifecycle.h"
+
+#include "shell/host.h"
+
+#include <algorithm>
+
+namespace rollumo {
+
+std::optional<std::size_t> Screen::find(std::string_view controlName) const
+{
+    const auto controls = layoutControls();
+    const auto it = std::find_if(controls.begin(), controls.end(),
+                                 [&](const ControlRef& ref) { return ref.name == controlName; });
+    if (it == controls.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - controls.begin());
+}
+
+void Lifecycle::load(Screen& screen)
+{
+    if (screen.loaded_) return;
+    screen.create();
+    screen.loaded_ = true;
+    host_.screenLoaded(screen);
+    screen.Form_Load();
+}
+
+void Lifecycle::show(Screen& screen)
+{
+    load(screen);
+    screen.shown_ = true;
+    host_.screenShown(screen);
+}
+
+void Lifecycle::unload(Screen& screen)
+{
+    if (!screen.loaded_) return;
+    host_.screenUnloaded(screen);
+    screen.loaded_ = false;
+    screen.shown_ = false;
+    screen.live_.clear();
+    screen.destroy();
+}
+
+void Lifecycle::end()
+{
+    ended_ = true;
+    host_.programEnded();
+    discardAll();
+}
+
+void Lifecycle::discardAll()
+{
+    for (Screen* screen : screens_) {
+        if (!screen->loaded_) continue;
+        screen->loaded_ = false;
+        screen->shown_ = false;
+        screen->live_.clear();
+        screen->destroy();
+    }
+}
+
+void Lifecycle::messageBox(std::string_view text, std::string_view title, int style)
+{
+    host_.messageBox(text, title, style);
+}
+
+bool Lifecycle::anyLoaded() const
+{
+    return std::any_of(screens_.begin(), screens_.end(), [](const Screen* s) { return s->loaded_; });
+}
+
+template <class Handler>
+Delivery Lifecycle::dispatch(Handler&& handler)
+{
+    if (ended_) return Delivery::Ended;
+    // Handlers run one at a time: an event that arrives while a modal box
+    // holds a handler open is refused, not nested.
+    if (busy_) return Delivery::Busy;
+    busy_ = true;
+    try {
+        handler();
+    } catch (const FatalError& e) {
+        busy_ = false;
+        ended_ = true;
+        discardAll();
+        host_.fatalError(e.what());
+        return Delivery::Fatal;
+    }
+    busy_ = false;
+    if (!ended_) host_.repaint();
+    return Delivery::Handled;
+}
+
+Delivery Lifecycle::start(Screen& first)
+{
+    return dispatch([&] { show(first); });
+}
+
+Delivery Lifecycle::click(Screen& screen, std::size_t control)
+{
+    if (ended_) return Delivery::Ended;
+    if (!screen.loaded_) return Delivery::NotLoaded;
+    if (control >= screen.live_.size()) return Delivery::NotClickable;
+    const ControlRef& ref = screen.live_[control];
+    if (auto* const* button = std::get_if<CommandButton*>(&ref.ptr)) {
+        if (!(*button)->Enabled || !(*button)->Visible) return Delivery::NotClickable;
+        const std::string_view name = ref.name;
+        return dispatch([&] { screen.onClick(name); });
+    }
+    if (auto* const* option = std::get_if<OptionButton*>(&ref.ptr)) {
+        if (!(*option)->Enabled || !(*option)->Visible) return Delivery::NotClickable;
+        // The option buttons of one frame are a group: selecting one clears
+        // the others.
+        const int group = ref.container;
+        OptionButton* chosen = *option;
+        const std::string_view name = ref.name;
+        return dispatch([&] {
+            for (const ControlRef& other : screen.live_) {
+                if (auto* const* o = std::get_if<OptionButton*>(&other.ptr); o && other.container == group)
+                    (*o)->Value = (*o == chosen);
+            }
+            screen.onClick(name);
+        });
+    }
+    return Delivery::NotClickable;
+}
+
+Delivery Lifecycle::keyDown(Screen& screen, i16 keyCode, i16 shift)
+{
+    if (ended_) return Delivery::Ended;
+    if (!screen.loaded_) return Delivery::NotLoaded;
+    return dispatch([&] { screen.Form_KeyDown(keyCode, shift); });
+}
+
+Delivery Lifecycle::keyUp(Screen& screen, i16 keyCode, i16 shift)
+{
+    if (ended_) return Delivery::Ended;
+    if (!screen.loaded_) return Delivery::NotLoaded;
+    return dispatch([&] { screen.Form_KeyUp(keyCode, shift); });
+}
+
+Delivery Lifecycle::timerTick(Screen& screen, std::size_t timer)
+{
+    if (ended_) return Delivery::Ended;
+    if (!screen.loaded_) return Delivery::NotLoaded;
+    if (timer >= screen.live_.size()) return Delivery::NotATimer;
+    const ControlRef& ref = screen.live_[timer];
+    auto* const* t = std::get_if<Timer*>(&ref.ptr);
+    if (!t) return Delivery::NotATimer;
+    if (!(*t)->Enabled) return Delivery::TimerDisabled;
+    const std::string_view name = ref.name;
+    return dispatch([&] { screen.onTimer(name); });
+}
+
+Delivery Lifecycle::close(Screen& screen)
+{
+    if (ended_) return Delivery::Ended;
+    if (!screen.loaded_) return Delivery::NotLoaded;
+    return dispatch([&] {
+        unload(screen);
+        if (!anyLoaded()) end();
+    });
+}
+
+} // namespace rollumo

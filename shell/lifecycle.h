@@ -1,0 +1,60 @@
+// How screens come and go, and how events reach their handlers: load,
+// show, unload and end, the window's close control, and the rule that the
+// program ends once no screen is loaded after a close.
+#pragma once
+
+#include "shell/screen.h"
+
+#include <array>
+#include <cstddef>
+
+namespace rollumo {
+
+class Host;
+
+// What became of an event handed to the program.
+enum class Delivery : std::uint8_t {
+    Handled,
+    Ended,          // the program has ended; nothing runs any more
+    Busy,           // another handler is still running (a modal box is open)
+    NotLoaded,      // the screen is not loaded
+    NotClickable,   // not a button or option button, or disabled or hidden
+    NotATimer,
+    TimerDisabled,
+    Fatal,          // the handler hit a fatal error; the program has ended
+};
+
+class Lifecycle {
+public:
+    Lifecycle(Host& host, std::array<Screen*, 4> screens) : host_(host), screens_(screens) {}
+
+    // Screen operations used by the handlers.
+    void load(Screen& screen);
+    void show(Screen& screen);
+    void unload(Screen& screen);
+    void end();
+    void messageBox(std::string_view text, std::string_view title, int style);
+
+    bool ended() const { return ended_; }
+    bool anyLoaded() const;
+
+    // Events from the window system.
+    Delivery start(Screen& first);
+    Delivery click(Screen& screen, std::size_t control);
+    Delivery keyDown(Screen& screen, i16 keyCode, i16 shift);
+    Delivery keyUp(Screen& screen, i16 keyCode, i16 shift);
+    Delivery timerTick(Screen& screen, std::size_t timer);
+    Delivery close(Screen& screen);
+
+private:
+    template <class Handler>
+    Delivery dispatch(Handler&& handler);
+    void discardAll();
+
+    Host& host_;
+    std::array<Screen*, 4> screens_;
+    bool ended_ = false;
+    bool busy_ = false;
+};
+
+} // namespace rollumo

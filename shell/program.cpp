@@ -1,0 +1,29 @@
+#include "shell/program.h"
+
+namespace rollumo {
+
+Program::Program(Host& host)
+    : frmstart(*this), frmhelp(*this), frmgame(*this), frmgameover(*this),
+      lifecycle(host, screens())
+{
+}
+
+Screen& Program::screen(ScreenId id)
+{
+    switch (id) {
+    case ScreenId::frmstart: return frmstart;
+    case ScreenId::frmhelp: return frmhelp;
+    case ScreenId::frmgame: return frmgame;
+    case ScreenId::frmgameover: return frmgameover;
+    }
+    return frmstart;
+}
+
+Screen* Program::screen(std::string_view name)
+{
+    for (Screen* s : screens())
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+} // namespace rollumo

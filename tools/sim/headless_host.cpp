@@ -1,0 +1,32 @@
+#include "tools/sim/headless_host.h"
+
+#include "shell/screen.h"
+#include "tools/sim/value_text.h"
+
+namespace rollumo {
+
+void HeadlessHost::screenLoaded(Screen& screen) { out_ << "event: load " << screen.name() << '\n'; }
+
+void HeadlessHost::screenShown(Screen& screen) { out_ << "event: show " << screen.name() << '\n'; }
+
+void HeadlessHost::screenUnloaded(Screen& screen) { out_ << "event: unload " << screen.name() << '\n'; }
+
+void HeadlessHost::messageBox(std::string_view text, std::string_view title, int style)
+{
+    out_ << "event: msgbox " << quoted(text) << ' ' << quoted(title) << ' ' << style << '\n';
+}
+
+void HeadlessHost::programEnded()
+{
+    ended_ = true;
+    out_ << "event: end\n";
+}
+
+void HeadlessHost::fatalError(std::string_view message)
+{
+    ended_ = true;
+    fatalMessage_ = message.empty() ? "fatal error" : std::string(message);
+    out_ << "fatal: " << fatalMessage_ << '\n';
+}
+
+} // namespace rollumo

@@ -1,0 +1,47 @@
+// The names that rollumo-sim reads and writes: game-state variables, the
+// play screen's own variables, screen states and the properties of every
+// control of the layouts. A name is resolved once, when its script line is
+// read; reading or writing it later is a direct access.
+#pragma once
+
+#include "shell/program.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rollumo {
+
+enum class Property : std::uint8_t {
+    Left, Top, Width, Height, BackColor, ForeColor, Visible, Caption, FontSize, Value, Enabled, Interval,
+};
+
+struct Target {
+    enum class Kind : std::uint8_t { GameVar, GameScreenVar, ScreenState, ScaleTop, ScaleHeight, Control };
+    Kind kind;
+    std::string name;                  // as written in the script
+    i16 GameState::*gameVar = nullptr;
+    i16 GameScreen::*screenVar = nullptr;
+    ScreenId screen = ScreenId::frmstart;
+    std::size_t control = 0;
+    Property property = Property::Left;
+
+    bool writable() const { return kind == Kind::GameVar || kind == Kind::GameScreenVar || kind == Kind::Control; }
+};
+
+// Resolves a name, or says why it is not one.
+std::optional<Target> resolve(Program& program, std::string_view name, std::string& why);
+
+// The value as rollumo-sim prints it; nullopt (and why) when the screen
+// that holds it is not loaded.
+std::optional<std::string> readValue(Program& program, const Target& target, std::string& why);
+
+// Writes a value given as script text; false (and why) when it does not
+// parse or fit, or the screen is not loaded.
+bool writeValue(Program& program, const Target& target, std::string_view text, std::string& why);
+
+// One line of JSON: screen states, every variable, and every property of
+// every control of every loaded screen.
+std::string dumpJson(Program& program);
+
+} // namespace rollumo
