@@ -1,5 +1,6 @@
 #include "play/game_screen.h"
 
+#include "shell/intersect_rect.h"
 #include "shell/program.h"
 
 namespace rollumo {
@@ -10,9 +11,7 @@ constexpr i16 kTicksPerTimeStep = 100;
 constexpr i16 vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40;
 } // namespace
 
-GameScreen::GameScreen(Program& program) : Screen(program, ScreenId::frmgame) {}
-
-GameState& GameScreen::state() { return program_.state; }
+GameScreen::GameScreen(Program& program) : Screen(program, ScreenId::frmgame), state_(program.state) {}
 
 std::span<const ControlRef> GameScreen::layoutControls() const
 {
@@ -64,10 +63,17 @@ void GameScreen::Form_KeyUp(i16 KeyCode, i16 /*Shift*/)
 void GameScreen::gametimer_Timer()
 {
     GameState& s = state();
-    for (i16 i = 0; i < static_cast<i16>(kWallCount); ++i)
-        if (checkwall(i)) return;   // the goal ended the game
-
     PlayfieldControls& k = *c_;
+    // Walls the ball does not touch are skipped here: checkwall would make
+    // the same overlap test first and do nothing. That keeps the tick to a
+    // few instructions per wall.
+    Rect32 ball = contactRect(k.shpball);
+    for (i16 i = 0; i < static_cast<i16>(kWallCount); ++i) {
+        if (!IntersectRect(ball, contactRect(k.wall[static_cast<std::size_t>(i)]))) continue;
+        if (checkwall(i)) return;   // the goal ended the game
+        ball = contactRect(k.shpball);   // a rule may have moved the ball
+    }
+
     k.shpball.Left = addSingle(k.shpball.Left, dx);
     k.shpball.Top = addSingle(k.shpball.Top, dy);
 

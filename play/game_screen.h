@@ -65,7 +65,9 @@ protected:
 
 private:
     void win();
-    GameState& state();
+    GameState& state() { return state_; }
+
+    GameState& state_;
 
     std::optional<PlayfieldControls> c_;
 };

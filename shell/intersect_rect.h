@@ -4,18 +4,44 @@
 
 #include "shell/controls.h"
 
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rollumo {
 
 struct Rect32 {
     i32 left, top, right, bottom;
 };
 
+static_assert(offsetof(Geometry, Top) == offsetof(Geometry, Left) + sizeof(Single) &&
+                  offsetof(Geometry, Width) == offsetof(Geometry, Left) + 2 * sizeof(Single) &&
+                  offsetof(Geometry, Height) == offsetof(Geometry, Left) + 3 * sizeof(Single),
+              "contactRect reads Left, Top, Width, Height as one vector");
+
 // left = Left, top = Top, right = Left + Width, bottom = Top + Height, each
-// sum formed in single precision and rounded half to even.
+// sum formed in single precision and rounded half to even. An edge outside
+// 32 bits, or a sum that is not finite, is fatal. The tick builds two of
+// these per wall, so all four edges are made in one vector.
 inline Rect32 contactRect(const Geometry& g)
 {
+#if defined(__SSE2__)
+    const __m128 ltwh = _mm_loadu_ps(&g.Left);
+    const __m128 edges = _mm_add_ps(_mm_movelh_ps(ltwh, ltwh), _mm_movehl_ps(ltwh, _mm_setzero_ps()));
+    // Every single in [-2^31, 2^31) rounds into 32 bits; NaN and infinities fail both tests.
+    const __m128 inRange = _mm_and_ps(_mm_cmpge_ps(edges, _mm_set1_ps(-2147483648.0f)),
+                                      _mm_cmplt_ps(edges, _mm_set1_ps(2147483648.0f)));
+    if (_mm_movemask_ps(inRange) != 0xF) overflow();
+    Rect32 r;
+    // The default rounding mode of the SSE unit: to nearest, ties to even.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&r), _mm_cvtps_epi32(edges));
+    return r;
+#else
     return {roundToInt32(g.Left), roundToInt32(g.Top),
             roundToInt32(addSingle(g.Left, g.Width)), roundToInt32(addSingle(g.Top, g.Height))};
+#endif
 }
 
 // True when the rectangles share an area; touching edges or corners, and
