@@ -149,6 +149,7 @@ void ScriptRunner::runLine(std::string_view line, long long n)
         }
         if (args.size() > countAt && !count(args[countAt], times)) return;
         if (args.size() > countAt + 1) return fail(n, "usage: tick [N] or tick S.T [N]");
+        if (!screen->loaded()) return report(Delivery::NotLoaded, *screen);
         for (long long i = 0; i < times; ++i) {
             const Delivery d = life.timerTick(*screen, timer);
             if (d == Delivery::Handled) continue;
