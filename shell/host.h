@@ -22,9 +22,11 @@ public:
     virtual void messageBox(std::string_view text, std::string_view title, int style) = 0;
     // An event has been handled: draw whatever it changed.
     virtual void repaint() = 0;
-    // The program has ended: every window is gone.
+    // The program has ended: close every window. The screens' controls are
+    // discarded right after this returns.
     virtual void programEnded() = 0;
-    // The program hit a fatal error and has ended; tell the user.
+    // The program hit a fatal error and has ended: tell the user and close
+    // every window. The controls are discarded right after this returns.
     virtual void fatalError(std::string_view message) = 0;
 };
 

@@ -80,10 +80,12 @@ Delivery Lifecycle::dispatch(Handler&& handler)
     try {
         handler();
     } catch (const FatalError& e) {
+        // Ended first, so nothing reaches a handler while the host tells the
+        // user; the host closes its windows before the controls go.
         busy_ = false;
         ended_ = true;
-        discardAll();
         host_.fatalError(e.what());
+        discardAll();
         return Delivery::Fatal;
     }
     busy_ = false;
