@@ -19,7 +19,7 @@ bool isDeadlyLevel2Extra(Color c)
 
 bool GameScreen::checkwall(i16 index)
 {
-    PlayfieldControls& k = *c_;
+    PlayfieldControls& k = c();
     GameState& s = state();
     Shape& w = k.wall[static_cast<std::size_t>(index)];
     const Rect32 ball = contactRect(k.shpball);
@@ -75,7 +75,7 @@ void GameScreen::win()
 
 void GameScreen::loselife()
 {
-    PlayfieldControls& k = *c_;
+    PlayfieldControls& k = c();
     if (state().level == 2) {
         k.shpball.Top = place::level2StartTop;
         k.shpball.Left = place::level2StartLeft;
@@ -93,13 +93,13 @@ void GameScreen::addsquare()
     GameState& s = state();
     s.squares = add16(s.squares, 1);
     s.score = mul16(s.squares, kPointsPerSquare);
-    c_->lblscore.Caption = intText(s.score);
-    c_->lblsquares.Caption = intText(s.squares);
+    c().lblscore.Caption = intText(s.score);
+    c().lblsquares.Caption = intText(s.squares);
 }
 
 void GameScreen::gotolevel2()
 {
-    PlayfieldControls& k = *c_;
+    PlayfieldControls& k = c();
     for (i16 i = 0; i <= kLevel1Last; ++i) k.wall[static_cast<std::size_t>(i)].Visible = false;
     for (i16 i = kLevel2First; i <= kLastWall; ++i) k.wall[static_cast<std::size_t>(i)].Visible = true;
     k.lbllevel3.Visible = true;

@@ -11,21 +11,7 @@ constexpr i16 kTicksPerTimeStep = 100;
 constexpr i16 vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40;
 } // namespace
 
-GameScreen::GameScreen(Program& program) : Screen(program, ScreenId::frmgame), state_(program.state) {}
-
-std::span<const ControlRef> GameScreen::layoutControls() const
-{
-    // A private copy of the layout that nothing writes, to name the controls.
-    static PlayfieldControls scratch = playfieldLayout();
-    static const std::vector<ControlRef> controls = playfieldDirectory(scratch);
-    return controls;
-}
-
-void GameScreen::create()
-{
-    c_.emplace(playfieldLayout());
-    live_ = playfieldDirectory(*c_);
-}
+GameScreen::GameScreen(Program& program) : LayoutScreen(program, ScreenId::frmgame), state_(program.state) {}
 
 void GameScreen::onTimer(std::string_view timer)
 {
@@ -63,7 +49,7 @@ void GameScreen::Form_KeyUp(i16 KeyCode, i16 /*Shift*/)
 void GameScreen::gametimer_Timer()
 {
     GameState& s = state();
-    PlayfieldControls& k = *c_;
+    PlayfieldControls& k = c();
     // Walls the ball does not touch are skipped here: checkwall would make
     // the same overlap test first and do nothing. That keeps the tick to a
     // few instructions per wall.

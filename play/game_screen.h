@@ -3,9 +3,7 @@
 #pragma once
 
 #include "play/playfield_layout.h"
-#include "shell/screen.h"
-
-#include <optional>
+#include "shell/layout_screen.h"
 
 namespace rollumo {
 
@@ -21,16 +19,9 @@ inline constexpr Single parkedExitTop = -1500;
 inline constexpr Single doorLeft = 10680, doorTop = 3720;
 } // namespace place
 
-class GameScreen final : public Screen {
+class GameScreen final : public LayoutScreen<PlayfieldLayout> {
 public:
     explicit GameScreen(Program& program);
-
-    const ScreenLook& look() const override { return playfieldLook(); }
-    std::span<const ControlRef> layoutControls() const override;
-
-    // The live controls; only while loaded.
-    PlayfieldControls& c() { return *c_; }
-    const PlayfieldControls& c() const { return *c_; }
 
     // The screen's scale: twips, origin at the top-left of the client area.
     Single ScaleTop() const { return 0; }
@@ -59,8 +50,6 @@ public:
     i32 randnum(i32 A, i32 B);
 
 protected:
-    void create() override;
-    void destroy() override { c_.reset(); }
     void onTimer(std::string_view timer) override;
 
 private:
@@ -68,8 +57,6 @@ private:
     GameState& state() { return state_; }
 
     GameState& state_;
-
-    std::optional<PlayfieldControls> c_;
 };
 
 } // namespace rollumo

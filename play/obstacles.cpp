@@ -54,7 +54,7 @@ bool holds(const std::array<Shape, kWallCount>& wall, Axis axis, BoundTest t)
 
 void GameScreen::moveobstacles()
 {
-    std::array<Shape, kWallCount>& wall = c_->wall;
+    std::array<Shape, kWallCount>& wall = c().wall;
     GameState& s = state();
     for (const ObstacleRow& row : kObstacles) {
         i16& speed = s.*row.speed;
@@ -71,7 +71,7 @@ void GameScreen::moveobstacles()
 
 void GameScreen::dropballs()
 {
-    std::array<Shape, kWallCount>& wall = c_->wall;
+    std::array<Shape, kWallCount>& wall = c().wall;
     for (std::size_t i = kFirstBall; i <= kLastBall; ++i) {
         if (!(wall[i].Top > ScaleHeight())) continue;
         const i32 top = roundToInt32(ScaleTop());

@@ -143,19 +143,19 @@ const std::array<std::string, kWallCount>& wallNames()
 
 } // namespace
 
-const ScreenLook& playfieldLook()
+const ScreenLook& PlayfieldLayout::look()
 {
     static const ScreenLook look{"frmgame", "Rollumo", 15240, 9855, black};
     return look;
 }
 
-const PlayfieldControls& playfieldLayout()
+const PlayfieldControls& PlayfieldLayout::controls()
 {
     static const PlayfieldControls layout = makeLayout();
     return layout;
 }
 
-std::vector<ControlRef> playfieldDirectory(PlayfieldControls& c)
+std::vector<ControlRef> PlayfieldLayout::directory(PlayfieldControls& c)
 {
     const auto& wn = wallNames();
     auto w = [&](std::size_t i) { return ControlRef{wn[i], &c.wall[i]}; };

@@ -22,12 +22,13 @@ struct PlayfieldControls {
     Timer gametimer;
 };
 
-const ScreenLook& playfieldLook();
-
-// The starting state of every game.
-const PlayfieldControls& playfieldLayout();
-
-// The controls in drawing order (bottom first), then the timer.
-std::vector<ControlRef> playfieldDirectory(PlayfieldControls& c);
+struct PlayfieldLayout {
+    using Controls = PlayfieldControls;
+    static const ScreenLook& look();
+    // The starting state of every game.
+    static const PlayfieldControls& controls();
+    // The controls in drawing order (bottom first), then the timer.
+    static std::vector<ControlRef> directory(PlayfieldControls& c);
+};
 
 } // namespace rollumo

@@ -49,7 +49,9 @@ GameOverControls makeLayout()
     return c;
 }
 
-std::vector<ControlRef> directory(GameOverControls& c)
+} // namespace
+
+std::vector<ControlRef> GameOverLayout::directory(GameOverControls& c)
 {
     return {
         {"lblgameover", &c.lblgameover}, {"cmdquit", &c.cmdquit}, {"cmdmain", &c.cmdmain},
@@ -57,8 +59,6 @@ std::vector<ControlRef> directory(GameOverControls& c)
         {"Timer1", &c.Timer1},
     };
 }
-
-} // namespace
 
 std::string_view rankText(i16 score, i16 level)
 {
@@ -76,30 +76,16 @@ std::string_view rankText(i16 score, i16 level)
     }
 }
 
-const ScreenLook& GameOverScreen::look() const
+const ScreenLook& GameOverLayout::look()
 {
     static const ScreenLook look{"frmgameover", "Game Over", 8295, 5400, black};
     return look;
 }
 
-const GameOverControls& GameOverScreen::layout()
+const GameOverControls& GameOverLayout::controls()
 {
     static const GameOverControls layout = makeLayout();
     return layout;
-}
-
-std::span<const ControlRef> GameOverScreen::layoutControls() const
-{
-    // A private copy of the layout that nothing writes, to name the controls.
-    static GameOverControls scratch = layout();
-    static const std::vector<ControlRef> controls = directory(scratch);
-    return controls;
-}
-
-void GameOverScreen::create()
-{
-    c_.emplace(layout());
-    live_ = directory(*c_);
 }
 
 void GameOverScreen::onClick(std::string_view control)
@@ -115,15 +101,15 @@ void GameOverScreen::onTimer(std::string_view timer)
 
 void GameOverScreen::Form_Load()
 {
-    c_->Timer1.Enabled = true;
+    c().Timer1.Enabled = true;
     const GameState& s = program_.state;
     if (const std::string_view rank = rankText(s.score, s.level); !rank.empty())
-        c_->lblrank.Caption = std::string(rank);
+        c().lblrank.Caption = std::string(rank);
 }
 
 void GameOverScreen::Timer1_Timer()
 {
-    GameOverControls& k = *c_;
+    GameOverControls& k = c();
     // The size is read back every tick: the text system may have held it.
     k.lblgameover.font.setSize(addSingle(k.lblgameover.font.size, kTitleGrowth));
     k.lblgameover.ForeColor = red;

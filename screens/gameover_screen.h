@@ -2,9 +2,7 @@
 // and the growing title.
 #pragma once
 
-#include "shell/screen.h"
-
-#include <optional>
+#include "shell/layout_screen.h"
 
 namespace rollumo {
 
@@ -15,29 +13,25 @@ struct GameOverControls {
     Timer Timer1;
 };
 
-class GameOverScreen final : public Screen {
-public:
-    explicit GameOverScreen(Program& program) : Screen(program, ScreenId::frmgameover) {}
+struct GameOverLayout {
+    using Controls = GameOverControls;
+    static const ScreenLook& look();
+    static const GameOverControls& controls();
+    static std::vector<ControlRef> directory(GameOverControls& c);
+};
 
-    const ScreenLook& look() const override;
-    std::span<const ControlRef> layoutControls() const override;
-    GameOverControls& c() { return *c_; }
+class GameOverScreen final : public LayoutScreen<GameOverLayout> {
+public:
+    explicit GameOverScreen(Program& program) : LayoutScreen(program, ScreenId::frmgameover) {}
 
     void Form_Load() override;
     void Timer1_Timer();
     void cmdmain_Click();
     void cmdquit_Click();
 
-    static const GameOverControls& layout();
-
 protected:
-    void create() override;
-    void destroy() override { c_.reset(); }
     void onClick(std::string_view control) override;
     void onTimer(std::string_view timer) override;
-
-private:
-    std::optional<GameOverControls> c_;
 };
 
 // The rank text that a final score and level earn ("" for none).

@@ -43,7 +43,9 @@ HelpControls makeLayout()
     return c;
 }
 
-std::vector<ControlRef> directory(HelpControls& c)
+} // namespace
+
+std::vector<ControlRef> HelpLayout::directory(HelpControls& c)
 {
     return {
         {"cmdokay", &c.cmdokay}, {"Label1", &c.Label1}, {"Label2", &c.Label2},
@@ -51,32 +53,16 @@ std::vector<ControlRef> directory(HelpControls& c)
     };
 }
 
-} // namespace
-
-const ScreenLook& HelpScreen::look() const
+const ScreenLook& HelpLayout::look()
 {
     static const ScreenLook look{"frmhelp", "Help", 7305, 4980, black};
     return look;
 }
 
-const HelpControls& HelpScreen::layout()
+const HelpControls& HelpLayout::controls()
 {
     static const HelpControls layout = makeLayout();
     return layout;
-}
-
-std::span<const ControlRef> HelpScreen::layoutControls() const
-{
-    // A private copy of the layout that nothing writes, to name the controls.
-    static HelpControls scratch = layout();
-    static const std::vector<ControlRef> controls = directory(scratch);
-    return controls;
-}
-
-void HelpScreen::create()
-{
-    c_.emplace(layout());
-    live_ = directory(*c_);
 }
 
 void HelpScreen::onClick(std::string_view control)

@@ -1,9 +1,7 @@
 // The help screen `frmhelp`: how to play, how to win, and Okay.
 #pragma once
 
-#include "shell/screen.h"
-
-#include <optional>
+#include "shell/layout_screen.h"
 
 namespace rollumo {
 
@@ -12,25 +10,21 @@ struct HelpControls {
     Label Label1, Label2, Label3, Label4, Label5;
 };
 
-class HelpScreen final : public Screen {
-public:
-    explicit HelpScreen(Program& program) : Screen(program, ScreenId::frmhelp) {}
+struct HelpLayout {
+    using Controls = HelpControls;
+    static const ScreenLook& look();
+    static const HelpControls& controls();
+    static std::vector<ControlRef> directory(HelpControls& c);
+};
 
-    const ScreenLook& look() const override;
-    std::span<const ControlRef> layoutControls() const override;
-    HelpControls& c() { return *c_; }
+class HelpScreen final : public LayoutScreen<HelpLayout> {
+public:
+    explicit HelpScreen(Program& program) : LayoutScreen(program, ScreenId::frmhelp) {}
 
     void cmdokay_Click();
 
-    static const HelpControls& layout();
-
 protected:
-    void create() override;
-    void destroy() override { c_.reset(); }
     void onClick(std::string_view control) override;
-
-private:
-    std::optional<HelpControls> c_;
 };
 
 } // namespace rollumo

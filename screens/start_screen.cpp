@@ -60,7 +60,9 @@ StartControls makeLayout()
     return c;
 }
 
-std::vector<ControlRef> directory(StartControls& c)
+} // namespace
+
+std::vector<ControlRef> StartLayout::directory(StartControls& c)
 {
     constexpr int frame1 = 0, frame2 = 5;
     return {
@@ -77,32 +79,16 @@ std::vector<ControlRef> directory(StartControls& c)
     };
 }
 
-} // namespace
-
-const ScreenLook& StartScreen::look() const
+const ScreenLook& StartLayout::look()
 {
     static const ScreenLook look{"frmstart", "Main Screen", 8325, 5745, black};
     return look;
 }
 
-const StartControls& StartScreen::layout()
+const StartControls& StartLayout::controls()
 {
     static const StartControls layout = makeLayout();
     return layout;
-}
-
-std::span<const ControlRef> StartScreen::layoutControls() const
-{
-    // A private copy of the layout that nothing writes, to name the controls.
-    static StartControls scratch = layout();
-    static const std::vector<ControlRef> controls = directory(scratch);
-    return controls;
-}
-
-void StartScreen::create()
-{
-    c_.emplace(layout());
-    live_ = directory(*c_);
 }
 
 void StartScreen::onClick(std::string_view control)
@@ -115,8 +101,8 @@ void StartScreen::onClick(std::string_view control)
 void StartScreen::cmdplay_Click()
 {
     Lifecycle& life = program_.lifecycle;
-    for (std::size_t i = 0; i < c_->opt.size(); ++i) {
-        if (!c_->opt[i].Value) continue;
+    for (std::size_t i = 0; i < c().opt.size(); ++i) {
+        if (!c().opt[i].Value) continue;
         applyDifficulty(program_.state, i);
         life.unload(*this);
         life.show(program_.frmgame);

@@ -2,10 +2,9 @@
 // Help and Quit.
 #pragma once
 
-#include "shell/screen.h"
+#include "shell/layout_screen.h"
 
 #include <array>
-#include <optional>
 
 namespace rollumo {
 
@@ -17,27 +16,23 @@ struct StartControls {
     std::array<OptionButton, 4> opt;
 };
 
-class StartScreen final : public Screen {
-public:
-    explicit StartScreen(Program& program) : Screen(program, ScreenId::frmstart) {}
+struct StartLayout {
+    using Controls = StartControls;
+    static const ScreenLook& look();
+    static const StartControls& controls();
+    static std::vector<ControlRef> directory(StartControls& c);
+};
 
-    const ScreenLook& look() const override;
-    std::span<const ControlRef> layoutControls() const override;
-    StartControls& c() { return *c_; }
+class StartScreen final : public LayoutScreen<StartLayout> {
+public:
+    explicit StartScreen(Program& program) : LayoutScreen(program, ScreenId::frmstart) {}
 
     void cmdplay_Click();
     void cmdhelp_Click();
     void cmdquit_Click();
 
-    static const StartControls& layout();
-
 protected:
-    void create() override;
-    void destroy() override { c_.reset(); }
     void onClick(std::string_view control) override;
-
-private:
-    std::optional<StartControls> c_;
 };
 
 } // namespace rollumo

@@ -23,8 +23,8 @@ std::vector<std::string> namesIn(std::vector<ControlRef> refs)
 
 TEST(PlayfieldLayout, DrawingOrderHoldsEveryElementOnce)
 {
-    PlayfieldControls c = playfieldLayout();
-    const auto names = namesIn(playfieldDirectory(c));
+    PlayfieldControls c = PlayfieldLayout::controls();
+    const auto names = namesIn(PlayfieldLayout::directory(c));
     EXPECT_EQ(names.size(), kWallCount + 2 + 12 + 1);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     for (std::size_t i = 0; i < kWallCount; ++i)
@@ -33,8 +33,8 @@ TEST(PlayfieldLayout, DrawingOrderHoldsEveryElementOnce)
 
 TEST(PlayfieldLayout, BallPassesOverBothLevelsButUnderWallTenTheFrameAndTheBalls)
 {
-    PlayfieldControls c = playfieldLayout();
-    const auto names = namesIn(playfieldDirectory(c));
+    PlayfieldControls c = PlayfieldLayout::controls();
+    const auto names = namesIn(PlayfieldLayout::directory(c));
     const auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
     for (const char* below : {"wall(0)", "wall(43)", "wall(46)", "wall(47)", "lbllevel3", "lbllevel2"})
         EXPECT_LT(at(below), at("shpball")) << below;
@@ -46,7 +46,7 @@ TEST(PlayfieldLayout, BallPassesOverBothLevelsButUnderWallTenTheFrameAndTheBalls
 
 TEST(PlayfieldLayout, HiddenAndShownAtLoadMakeUpLevelOne)
 {
-    const PlayfieldControls& c = playfieldLayout();
+    const PlayfieldControls& c = PlayfieldLayout::controls();
     for (std::size_t i = 0; i < kWallCount; ++i) {
         const bool levelOne = i <= 28 || i == 32;
         EXPECT_EQ(c.wall[i].Visible, levelOne) << i;
@@ -90,7 +90,7 @@ TEST(IntersectRect, RectanglesComeFromRoundedSingleEdges)
 
 TEST(HelpScreen, TextsStandExactlyAsWritten)
 {
-    const HelpControls& c = HelpScreen::layout();
+    const HelpControls& c = HelpLayout::controls();
     EXPECT_EQ(c.Label1.Caption.size(), 155u);
     EXPECT_EQ(c.Label1.Caption.back(), ' ');
     EXPECT_EQ(c.Label4.Caption.size(), 170u);
@@ -107,7 +107,7 @@ TEST(GameOverScreen, RankTextsByScoreAndLevel)
         {90, 1, "Unreal"}, {90, 2, "Unreal"}, {100, 2, ""}, {25, 1, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(rankText(c.score, c.level), c.rank) << c.score << '/' << c.level;
-    const GameOverControls& g = GameOverScreen::layout();
+    const GameOverControls& g = GameOverLayout::controls();
     EXPECT_EQ(g.lblwinner.Caption, "Winner ");
     EXPECT_FALSE(g.lblwinner.Visible);
     EXPECT_FALSE(g.Timer1.Enabled);
