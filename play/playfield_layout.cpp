@@ -143,12 +143,6 @@ const std::array<std::string, kWallCount>& wallNames()
 
 } // namespace
 
-const ScreenLook& PlayfieldLayout::look()
-{
-    static const ScreenLook look{"frmgame", "Rollumo", 15240, 9855, black};
-    return look;
-}
-
 const PlayfieldControls& PlayfieldLayout::controls()
 {
     static const PlayfieldControls layout = makeLayout();

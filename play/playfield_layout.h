@@ -24,7 +24,7 @@ struct PlayfieldControls {
 
 struct PlayfieldLayout {
     using Controls = PlayfieldControls;
-    static const ScreenLook& look();
+    static constexpr ScreenLook kLook{"frmgame", "Rollumo", 15240, 9855, colors::black};
     // The starting state of every game.
     static const PlayfieldControls& controls();
     // The controls in drawing order (bottom first), then the timer.

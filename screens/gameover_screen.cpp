@@ -76,12 +76,6 @@ std::string_view rankText(i16 score, i16 level)
     }
 }
 
-const ScreenLook& GameOverLayout::look()
-{
-    static const ScreenLook look{"frmgameover", "Game Over", 8295, 5400, black};
-    return look;
-}
-
 const GameOverControls& GameOverLayout::controls()
 {
     static const GameOverControls layout = makeLayout();

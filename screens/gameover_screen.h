@@ -15,7 +15,7 @@ struct GameOverControls {
 
 struct GameOverLayout {
     using Controls = GameOverControls;
-    static const ScreenLook& look();
+    static constexpr ScreenLook kLook{"frmgameover", "Game Over", 8295, 5400, colors::black};
     static const GameOverControls& controls();
     static std::vector<ControlRef> directory(GameOverControls& c);
 };

@@ -53,12 +53,6 @@ std::vector<ControlRef> HelpLayout::directory(HelpControls& c)
     };
 }
 
-const ScreenLook& HelpLayout::look()
-{
-    static const ScreenLook look{"frmhelp", "Help", 7305, 4980, black};
-    return look;
-}
-
 const HelpControls& HelpLayout::controls()
 {
     static const HelpControls layout = makeLayout();

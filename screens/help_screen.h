@@ -12,7 +12,7 @@ struct HelpControls {
 
 struct HelpLayout {
     using Controls = HelpControls;
-    static const ScreenLook& look();
+    static constexpr ScreenLook kLook{"frmhelp", "Help", 7305, 4980, colors::black};
     static const HelpControls& controls();
     static std::vector<ControlRef> directory(HelpControls& c);
 };

@@ -79,12 +79,6 @@ std::vector<ControlRef> StartLayout::directory(StartControls& c)
     };
 }
 
-const ScreenLook& StartLayout::look()
-{
-    static const ScreenLook look{"frmstart", "Main Screen", 8325, 5745, black};
-    return look;
-}
-
 const StartControls& StartLayout::controls()
 {
     static const StartControls layout = makeLayout();

@@ -18,7 +18,7 @@ struct StartControls {
 
 struct StartLayout {
     using Controls = StartControls;
-    static const ScreenLook& look();
+    static constexpr ScreenLook kLook{"frmstart", "Main Screen", 8325, 5745, colors::black};
     static const StartControls& controls();
     static std::vector<ControlRef> directory(StartControls& c);
 };

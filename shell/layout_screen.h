@@ -10,14 +10,14 @@
 namespace rollumo {
 
 // Layout provides: `Controls`, the struct of the screen's controls;
-// `look()`; `controls()`, the layout itself; and `directory(Controls&)`,
+// `kLook`; `controls()`, the layout itself; and `directory(Controls&)`,
 // the named controls in drawing (or tab) order.
 template <class Layout>
 class LayoutScreen : public Screen {
 public:
     using Controls = typename Layout::Controls;
 
-    const ScreenLook& look() const override { return Layout::look(); }
+    const ScreenLook& look() const override { return Layout::kLook; }
 
     std::span<const ControlRef> layoutControls() const override
     {
