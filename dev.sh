@@ -32,12 +32,12 @@ build() { # DIR [CMAKE OPTIONS...]
 case "${1:-}" in
 play)
     install_missing
-    build build
+    build build -DROLLUMO_QT=ON
     exec build/app/rollumo
     ;;
 test)
     install_missing
-    build build
+    build build -DROLLUMO_QT=ON -DROLLUMO_BENCH=ON -DROLLUMO_SANITIZE=OFF
     ctest --test-dir build --output-on-failure -j "$jobs"
     echo "== again under AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DROLLUMO_SANITIZE=ON -DROLLUMO_QT=OFF -DROLLUMO_BENCH=OFF
