@@ -1,0 +1,12 @@
+// What the game's windows need of the application: the Fusion style and
+// its standard palette (so button faces take their own colours), the font
+// look-alikes, and an application that quits only when the game ends.
+#pragma once
+
+class QApplication;
+
+namespace rollumo {
+
+void prepareApplication(QApplication& app);
+
+} // namespace rollumo

@@ -1,0 +1,18 @@
+// A command button whose face is painted in its back colour. Space clicks
+// it, as on every push button; Enter too while it has the focus.
+#pragma once
+
+#include <QPushButton>
+
+namespace rollumo {
+
+class FaceButton final : public QPushButton {
+    Q_OBJECT
+public:
+    explicit FaceButton(QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace rollumo

@@ -1,0 +1,144 @@
+#include "qt/qt_host.h"
+
+#include "qt/message_box.h"
+#include "qt/screen_window.h"
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace rollumo {
+
+namespace {
+std::size_t slot(const Screen& screen) { return static_cast<std::size_t>(screen.id()); }
+} // namespace
+
+QtHost::QtHost(EndHandler onEnded) : onEnded_(std::move(onEnded)) { clock_.start(); }
+
+QtHost::~QtHost()
+{
+    for (auto& w : windows_) delete w.data();
+}
+
+ScreenWindow* QtHost::window(const Screen& screen) const { return windows_[slot(screen)].data(); }
+
+void QtHost::screenLoaded(Screen& screen)
+{
+    // A window left over from an earlier load may still wait for deletion.
+    if (ScreenWindow* old = windows_[slot(screen)]) old->detach();
+    windows_[slot(screen)] = new ScreenWindow(*this, screen);
+}
+
+void QtHost::screenShown(Screen& screen)
+{
+    if (ScreenWindow* w = window(screen)) w->present();
+}
+
+void QtHost::screenUnloaded(Screen& screen)
+{
+    ScreenWindow* w = window(screen);
+    if (!w) return;
+    windows_[slot(screen)] = nullptr;
+    w->detach();
+    // A screen may unload itself from its own button's click handler, so
+    // the window goes once that handler has returned.
+    w->deleteLater();
+}
+
+void QtHost::messageBox(std::string_view text, std::string_view title, int style)
+{
+    // The lifecycle refuses every other event while the box is open; the
+    // timers pause meanwhile, so the time spent in it is not owed as ticks.
+    for (auto& w : windows_)
+        if (w) w->pauseTimers();
+    QWidget* parent = QApplication::activeWindow();
+    if (parent && !qobject_cast<ScreenWindow*>(parent)) parent = nullptr;
+    showMessageBox(parent, text, title, style);
+    for (auto& w : windows_)
+        if (w) w->resumeTimers();
+}
+
+void QtHost::repaint()
+{
+    // The ticks of one wake-up draw once, after the last of them.
+    if (inTickBatch_) return;
+    followAll();
+}
+
+void QtHost::followAll()
+{
+    for (auto& w : windows_)
+        if (w) w->follow();
+}
+
+void QtHost::closeAllWindows()
+{
+    for (auto& w : windows_) {
+        if (!w) continue;
+        ScreenWindow* gone = w.data();
+        w = nullptr;
+        gone->detach();
+        gone->deleteLater();
+    }
+}
+
+void QtHost::finish(int exitCode)
+{
+    if (ended_) return;
+    ended_ = true;
+    exitCode_ = exitCode;
+    if (onEnded_) onEnded_(exitCode);
+}
+
+void QtHost::programEnded()
+{
+    closeAllWindows();
+    finish(0);
+}
+
+void QtHost::fatalError(std::string_view message)
+{
+    closeAllWindows();
+    showMessageBox(nullptr, message, "Rollumo", 16);
+    finish(1);
+}
+
+void QtHost::click(Screen& screen, std::size_t control)
+{
+    if (!program_) return;
+    const Delivery d = program_->lifecycle.click(screen, control);
+    // A refused click leaves the model as it was; so must the widgets be.
+    if (d != Delivery::Handled)
+        if (ScreenWindow* w = window(screen)) w->follow();
+}
+
+void QtHost::key(Screen& screen, bool down, i16 code, i16 shift)
+{
+    if (!program_) return;
+    if (down) program_->lifecycle.keyDown(screen, code, shift);
+    else program_->lifecycle.keyUp(screen, code, shift);
+}
+
+void QtHost::close(Screen& screen)
+{
+    if (program_) program_->lifecycle.close(screen);
+}
+
+void QtHost::runTicks(Screen& screen, std::size_t timer, const TickPacer::Due& due, TickPacer::Nanos period,
+                      TickPacer::Nanos now)
+{
+    if (!program_) return;
+    bool ran = false;
+    inTickBatch_ = true;
+    for (int k = 0; k < due.run; ++k) {
+        const Delivery d = program_->lifecycle.timerTick(screen, timer);
+        if (d != Delivery::Handled) break;
+        ran = true;
+        if (tickObserver_) tickObserver_({&screen, timer, due.firstDue + k * period, now, k == 0 ? due.dropped : 0});
+        if (!screen.loaded()) break;
+    }
+    inTickBatch_ = false;
+    if (ran && !ended_) followAll();
+}
+
+} // namespace rollumo

@@ -1,0 +1,72 @@
+// The top-level window of one loaded screen. Its shapes and labels are
+// painted in one pass from the model, in the layout's order; its buttons,
+// option buttons and frames are real widgets over them, in tab order. Every
+// click, key, close and timer tick goes to the game's lifecycle; follow()
+// brings the window back in line with the model after each event.
+#pragma once
+
+#include "qt/layer_tracker.h"
+#include "shell/controls.h"
+
+#include <QWidget>
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+class QButtonGroup;
+
+namespace rollumo {
+
+class QtHost;
+class Screen;
+class ScreenTimer;
+
+class ScreenWindow final : public QWidget {
+    Q_OBJECT
+public:
+    ScreenWindow(QtHost& host, Screen& screen);
+    ~ScreenWindow() override;
+
+    Screen& screen() const { return screen_; }
+    bool attached() const { return attached_; }
+
+    // Widgets, timers and drawing after the model.
+    void follow();
+    // The screen was shown: to the front, with the keyboard focus.
+    void present();
+    // The screen was unloaded: its timers stop and its controls are gone.
+    void detach();
+
+    // Timers hold still while a message box is open and start afresh after.
+    void pauseTimers();
+    void resumeTimers();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Child {
+        std::size_t index;
+        QWidget* widget;
+    };
+
+    void build();
+    QWidget* containerWidget(int container);
+    void followChild(const Child& child);
+    void followGroups();
+    bool takesKeys() const;
+
+    QtHost& host_;
+    Screen& screen_;
+    bool attached_ = true;
+    std::vector<Child> children_;
+    std::map<int, QButtonGroup*> groups_;   // option buttons by frame
+    std::vector<ScreenTimer*> timers_;
+    LayerTracker layer_;
+};
+
+} // namespace rollumo

@@ -1,0 +1,29 @@
+// Twips to logical pixels: 15 twips to the pixel, whatever the display.
+// Qt's own high-DPI scaling then maps logical pixels to device pixels, so
+// the same layout stays sharp on a scaled display.
+#pragma once
+
+#include "shell/controls.h"
+
+#include <QRect>
+
+#include <cmath>
+
+namespace rollumo {
+
+inline constexpr double kTwipsPerPixel = 15;
+
+inline int twipsToPixels(double twips) { return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5)); }
+
+// Both edges are rounded, so that shapes which touch in twips touch on
+// screen too.
+inline QRect pixelRect(const Geometry& g)
+{
+    const int left = twipsToPixels(g.Left);
+    const int top = twipsToPixels(g.Top);
+    const int right = twipsToPixels(double(g.Left) + g.Width);
+    const int bottom = twipsToPixels(double(g.Top) + g.Height);
+    return {left, top, right - left, bottom - top};
+}
+
+} // namespace rollumo
