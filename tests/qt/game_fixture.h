@@ -1,0 +1,101 @@
+// A whole program on the Qt host, for tests that drive its windows. Real
+// timers do not run here: the tests never enter the event loop except
+// where a modal box runs its own, and tick the model's timers themselves.
+#pragma once
+
+#include "qt/qt_host.h"
+#include "qt/screen_window.h"
+#include "qt/twips.h"
+#include "shell/program.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+namespace rollumo::test {
+
+class GameFixture : public ::testing::Test {
+protected:
+    GameFixture()
+    {
+        host.attach(program);
+        program.start();
+    }
+
+    // Lets windows unloaded by the last event go.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    ScreenWindow* windowOf(const Screen& screen) const { return host.window(screen); }
+
+    template <class W>
+    W* child(const Screen& screen, const char* name) const
+    {
+        ScreenWindow* w = windowOf(screen);
+        return w ? w->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    Delivery tick(Screen& screen, std::string_view timer)
+    {
+        return program.lifecycle.timerTick(screen, *screen.find(timer));
+    }
+
+    QImage grab(const Screen& screen) const
+    {
+        return windowOf(screen)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::optional<int> endedWith;
+    QtHost host{[this](int code) { endedWith = code; }};
+    Program program{host};
+};
+
+// The colour of a model value, as a pixel shows it (no alpha).
+inline QRgb rgbOf(Color c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)) & 0xFFFFFF; }
+
+// Puts the ball in the middle of a wall; the next tick's contact tests
+// find it there.
+inline void ballInto(PlayfieldControls& k, std::size_t wall)
+{
+    const Shape& w = k.wall[wall];
+    k.shpball.Left = w.Left + (w.Width - k.shpball.Width) / 2;
+    k.shpball.Top = w.Top + (w.Height - k.shpball.Height) / 2;
+}
+
+// Pixels of exactly this colour inside a rectangle.
+inline int countColor(const QImage& image, const QRect& area, QRgb color)
+{
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF)) ++n;
+    return n;
+}
+
+// Pixels of this colour at half strength or more on black, as the edges
+// of small antialiased text are.
+inline int countShade(const QImage& image, const QRect& area, QRgb color)
+{
+    const int cr = qRed(color), cg = qGreen(color), cb = qBlue(color);
+    const int cmax = std::max({cr, cg, cb});
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int pmax = std::max({qRed(p), qGreen(p), qBlue(p)});
+            if (pmax * 2 < cmax) continue;
+            const auto near = [&](int pc, int cc) { return std::abs(pc * cmax - cc * pmax) <= 24 * cmax; };
+            if (near(qRed(p), cr) && near(qGreen(p), cg) && near(qBlue(p), cb)) ++n;
+        }
+    return n;
+}
+
+} // namespace rollumo::test
