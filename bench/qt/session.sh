@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A played session of the real game under Xvfb, measured as a player's
+# machine would see it:
+#   - launch to the start window shown (s)
+#   - CPU of the running game, averaged over the session (% of one core)
+#   - peak resident memory (VmHWM, MB)
+#   - the pace: how late each tick of the play screen ran against its due
+#     time, after the first second (from rollumo_tick_probe, the same host
+#     with a tick log, in a second session beside the first)
+# Usage: bench/qt/session.sh [BUILD_DIR] [SECONDS]   (default: build, 60)
+set -euo pipefail
+
+build=${1:-build}
+seconds=${2:-60}
+game=$build/app/rollumo
+probe=$build/bench/qt/rollumo_tick_probe
+for f in "$game" "$probe"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }; done
+for tool in Xvfb xdotool; do
+    command -v "$tool" > /dev/null || { echo "$tool is not installed (xvfb, xdotool)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts an X server of its own and prints its display number.
+start_x() {
+    local name=$1
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/$name.display" > /dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 200); do [ -s "$work/$name.display" ] && break; sleep 0.02; done
+    head -1 "$work/$name.display"
+}
+
+find_window() { # DISPLAY TITLE
+    DISPLAY=:$1 xdotool search --onlyvisible --name "^$2\$" 2> /dev/null | head -1 || true
+}
+
+wait_window() {
+    local id=""
+    for _ in $(seq 500); do
+        id=$(find_window "$1" "$2")
+        [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.01
+    done
+    echo "no window \"$2\"" >&2
+    exit 1
+}
+
+# Easy, then Play!
+start_game() { # DISPLAY START_WINDOW
+    DISPLAY=:$1 xdotool mousemove --window "$2" 392 112 click 1
+    sleep 0.2
+    DISPLAY=:$1 xdotool mousemove --window "$2" 272 232 click 1
+    wait_window "$1" Rollumo > /dev/null
+}
+
+# The ball goes down and back up in the free column at the start, every
+# few seconds, so that the game draws what a player's would.
+play_for() { # DISPLAY SECONDS
+    local end=$((SECONDS + $2))
+    while [ $SECONDS -lt $end ]; do
+        DISPLAY=:$1 xdotool keydown Down; sleep 0.5; DISPLAY=:$1 xdotool keyup Down
+        DISPLAY=:$1 xdotool keydown Up; sleep 0.5; DISPLAY=:$1 xdotool keyup Up
+        sleep 2
+    done
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+display_game=$(start_x game)
+display_probe=$(start_x probe)
+
+# Launch time, measured on the real game.
+t0=$(date +%s%N)
+DISPLAY=:$display_game "$game" > "$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+start_window=$(wait_window "$display_game" "Main Screen")
+t1=$(date +%s%N)
+
+DISPLAY=:$display_probe "$probe" > "$work/ticks.log" 2> "$work/probe.err" &
+pids+=($!)
+probe_window=$(wait_window "$display_probe" "Main Screen")
+
+start_game "$display_game" "$start_window"
+start_game "$display_probe" "$probe_window"
+
+c0=$(cpu_ticks "$game_pid")
+s0=$(date +%s%N)
+play_for "$display_game" "$seconds" &
+pids+=($!)
+play_for "$display_probe" "$seconds"
+wait "${pids[-1]}" 2> /dev/null || true
+c1=$(cpu_ticks "$game_pid")
+s1=$(date +%s%N)
+hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$game_pid/status")
+hz=$(getconf CLK_TCK)
+
+awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v s0="$s0" -v s1="$s1" -v hz="$hz" -v hwm="$hwm" \
+    'BEGIN {
+        printf "launch to start window:   %.3f s\n", (t1 - t0) / 1e9
+        printf "CPU while playing:        %.2f %% of one core over %.0f s\n", 100 * (c1 - c0) / hz / ((s1 - s0) / 1e9), (s1 - s0) / 1e9
+        printf "peak resident memory:     %.1f MB\n", hwm / 1024
+    }'
+awk '$1 == "tick" {
+        n++
+        if (n == 1) first = $2
+        if ($2 - first < 1e9) next
+        late = $3 - $2; m++; sum += late
+        if (late > max) max = late
+        dropped += $4
+        if (n0 == 0) { n0 = n; d0 = $2 }
+        dlast = $2; nlast = n
+     }
+     END {
+        printf "ticks logged:             %d (%.3f per second after the first second)\n", n, (nlast - n0) / ((dlast - d0) / 1e9)
+        printf "lateness after 1 s:       mean %.3f ms, max %.3f ms (one period: 15.625 ms)\n", sum / m / 1e6, max / 1e6
+        printf "ticks dropped:            %d\n", dropped
+        if (max > 15625000 || dropped > 0) { print "PACE: a tick was late by more than one period"; exit 1 }
+     }' "$work/ticks.log"
