@@ -1,5 +1,6 @@
-// A command button whose face is painted in its back colour. Space clicks
-// it, as on every push button; Enter too while it has the focus.
+// A command button whose face is painted flat in its back colour (the
+// palette's Button colour) with a raised bevel, sunk while pressed. Space
+// clicks it, as on every push button; Enter too while it has the focus.
 #pragma once
 
 #include <QPushButton>
@@ -13,6 +14,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace rollumo

@@ -230,6 +230,7 @@ TEST_F(PlayWindow, NoTicksCountWhileAMessageBoxIsOpenAndNoneAreOwedAfter)
 
     std::size_t ticksInBox = 0;
     bool boxSeen = false;
+    TickPacer::Nanos closed = 0;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
@@ -237,17 +238,19 @@ TEST_F(PlayWindow, NoTicksCountWhileAMessageBoxIsOpenAndNoneAreOwedAfter)
         const std::size_t before = ticks.size();
         QTest::qWait(250);   // 16 ticks' worth of time
         ticksInBox = ticks.size() - before;
+        closed = host.clockNanos();
         box->button(QMessageBox::Ok)->click();
     });
     QTest::mouseClick(child<QPushButton>(program.frmstart, "cmdplay"), Qt::LeftButton);
-    const TickPacer::Nanos closed = host.clockNanos();
     ASSERT_TRUE(boxSeen);
     EXPECT_EQ(ticksInBox, 0u);
 
     ticks.clear();
     QTest::qWait(200);
     ASSERT_FALSE(ticks.empty());   // the game goes on
-    EXPECT_GE(ticks.front().due, closed);
+    // The clock started afresh when the box closed: the 250 ms in it are
+    // not owed.
+    EXPECT_GE(ticks.front().due, closed + kTimerStep);
     for (const Seen& s : ticks) EXPECT_EQ(s.dropped, 0);
 }
 

@@ -159,11 +159,9 @@ TEST_F(StartWindow, FramesHoldTheirCaptionsLabelsAndButtonsInTheirColours)
     const QRect title = QRect(40 + 136, 16 + 32, 193, 65);
     EXPECT_GT(countColor(shot, title, rgbOf(colors::darkRed)), 200);
     EXPECT_EQ(countColor(shot, title.translated(0, 70), rgbOf(colors::darkRed)), 0);
-    // Button faces in their back colour: green, not the system's grey.
-    const QColor face = shot.pixelColor(40 + 192 + 10, 16 + 200 + 8);
-    EXPECT_GT(face.green(), 150);
-    EXPECT_LT(face.red(), 100);
-    EXPECT_LT(face.blue(), 100);
+    // Button faces in their own back colour, not a tint of it.
+    EXPECT_EQ(shot.pixel(40 + 192 + 8, 16 + 200 + 6) & 0xFFFFFF, rgbOf(colors::green));
+    EXPECT_EQ(shot.pixel(40 + 48 + 8, 16 + 264 + 6) & 0xFFFFFF, rgbOf(colors::green));
     // Option captions in their own colours on black.
     EXPECT_GT(countShade(shot, QRect(376 + 8, 72 + 24, 89, 33), rgbOf(colors::green)), 10);
     EXPECT_GT(countShade(shot, QRect(376 + 8, 72 + 64, 89, 33), rgbOf(colors::yellow)), 10);
