@@ -17,17 +17,18 @@ QtHost::QtHost(EndHandler onEnded) : onEnded_(std::move(onEnded)) { clock_.start
 
 QtHost::~QtHost()
 {
-    for (auto& w : windows_) delete w.data();
+    // The program may be gone already: the windows let go of their screens
+    // before they are destroyed.
+    for (auto& w : windows_) {
+        if (!w) continue;
+        w->detach();
+        delete w.data();
+    }
 }
 
 ScreenWindow* QtHost::window(const Screen& screen) const { return windows_[slot(screen)].data(); }
 
-void QtHost::screenLoaded(Screen& screen)
-{
-    // A window left over from an earlier load may still wait for deletion.
-    if (ScreenWindow* old = windows_[slot(screen)]) old->detach();
-    windows_[slot(screen)] = new ScreenWindow(*this, screen);
-}
+void QtHost::screenLoaded(Screen& screen) { windows_[slot(screen)] = new ScreenWindow(*this, screen); }
 
 void QtHost::screenShown(Screen& screen)
 {
