@@ -5,7 +5,6 @@
 #include "shell/program.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace rollumo {
 
