@@ -13,7 +13,8 @@ namespace rollumo {
 inline constexpr std::string_view kDefaultFace = "MS Sans Serif";
 
 // A point is 20 twips, so P points are P * 4/3 logical pixels on every
-// display. Like the original text system, heights are whole pixels.
+// display. Heights are whole pixels, so text keeps the same lines and
+// cuts on every display.
 int fontPixelSize(Single points);
 
 QFont toQFont(const Font& font);

@@ -1,5 +1,5 @@
-// Qt keys as the game's key events carry them: virtual-key codes of the
-// original window system and its modifier mask.
+// Qt keys as the game's key events carry them: virtual-key codes (37 to
+// 40 for the arrows) and a modifier mask.
 #pragma once
 
 #include "shell/numeric.h"

@@ -40,9 +40,9 @@ private:
     Nanos next_ = 0;
 };
 
-// The game's timer grid: 64 ticks per second. Timers were tuned on a
-// system whose clock ticked at that rate, so an interval is rounded up to
-// whole steps of it (1 ms becomes 15.625 ms; 500 ms stays 500 ms).
+// The game's timer grid: 64 ticks per second, the pace its speeds were
+// tuned for. An interval is rounded up to whole steps of it (1 ms becomes
+// 15.625 ms; 500 ms stays 500 ms).
 inline constexpr TickPacer::Nanos kTimerStep = 15'625'000;
 
 TickPacer::Nanos timerPeriod(std::int32_t intervalMs);
