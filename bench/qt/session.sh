@@ -28,13 +28,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts an X server of its own and prints its display number.
+# Starts an X server of its own; its display number goes into $display.
+# (Not in a subshell, so that the cleanup knows its process.)
 start_x() {
     local name=$1
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/$name.display" > /dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do [ -s "$work/$name.display" ] && break; sleep 0.02; done
-    head -1 "$work/$name.display"
+    [ -s "$work/$name.display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    display=$(head -1 "$work/$name.display")
 }
 
 find_window() { # DISPLAY TITLE
@@ -73,8 +75,10 @@ play_for() { # DISPLAY SECONDS
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-display_game=$(start_x game)
-display_probe=$(start_x probe)
+start_x game
+display_game=$display
+start_x probe
+display_probe=$display
 
 # Launch time, measured on the real game.
 t0=$(date +%s%N)
