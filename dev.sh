@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Fonts: Liberation Sans stands in for "MS Sans Serif", Open DIN (then
+# Routed Gothic Narrow) for the title face "Agency FB".
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
-          xvfb xauth xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-          fonts-routed-gothic)
+          xvfb xdotool imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic)
 
 install_missing() {
     local missing=()

@@ -18,7 +18,7 @@ struct Layer {
     Layer()
     {
         static_cast<Geometry&>(text) = {0, 1500, 1500, 300};
-        text.Caption = "1";
+        text.Caption = std::string(1, '1');   // not "1": GCC 12 warns falsely (-Wrestrict) on it
         refs = {{"ball", &ball}, {"wall", &wall}, {"text", &text}, {"frame", static_cast<Frame*>(nullptr)},
                 {"inFrame", &inFrame, 3}};
         tracker.changes(refs, -1);
@@ -58,7 +58,7 @@ TEST(LayerTracker, AChangeRepaintsTheOldPlaceAndTheNew)
 
     l.wall.BackColor = colors::red;
     EXPECT_EQ(l.changes(), QRegion(pixelRect(l.wall)));
-    l.text.Caption = "2";
+    l.text.Caption = std::string(1, '2');
     EXPECT_EQ(l.changes(), QRegion(pixelRect(l.text)));
     l.text.font.setSize(20);
     EXPECT_EQ(l.changes(), QRegion(pixelRect(l.text)));
