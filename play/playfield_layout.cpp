@@ -89,7 +89,7 @@ Label statusLabel(std::string caption, Geometry g, Color fore, Single size, Alig
     l.Caption = std::move(caption);
     l.ForeColor = fore;
     l.BackColor = back;
-    l.font = {kSansFace, size, bold, false};
+    l.font = {faces::sansSerif, size, bold, false};
     l.align = align;
     return l;
 }

@@ -11,7 +11,6 @@
 namespace rollumo {
 
 inline constexpr std::size_t kWallCount = 56;
-inline constexpr std::string_view kSansFace = "MS Sans Serif";
 
 struct PlayfieldControls {
     std::array<Shape, kWallCount> wall;

@@ -15,7 +15,7 @@ const QStringList kTitleSubstitutes{"OSP-DIN", "Routed Gothic Narrow", "DejaVu S
 
 QString faceName(std::string_view face)
 {
-    if (face.empty()) face = kDefaultFace;
+    if (face.empty()) face = faces::screenDefault;
     return QString::fromUtf8(face.data(), qsizetype(face.size()));
 }
 
@@ -39,15 +39,15 @@ QFont toQFont(const Font& font)
 QStringList substitutesFor(std::string_view face)
 {
     const QString name = faceName(face);
-    if (name == QLatin1String("MS Sans Serif")) return kSansSubstitutes;
-    if (name == QLatin1String("Agency FB")) return kTitleSubstitutes;
+    if (name == faceName(faces::sansSerif)) return kSansSubstitutes;
+    if (name == faceName(faces::title)) return kTitleSubstitutes;
     return {};
 }
 
 void installFontSubstitutions()
 {
-    QFont::insertSubstitutions("MS Sans Serif", kSansSubstitutes);
-    QFont::insertSubstitutions("Agency FB", kTitleSubstitutes);
+    QFont::insertSubstitutions(faceName(faces::sansSerif), kSansSubstitutes);
+    QFont::insertSubstitutions(faceName(faces::title), kTitleSubstitutes);
 }
 
 } // namespace rollumo

@@ -9,9 +9,6 @@
 
 namespace rollumo {
 
-// The face used where a control sets none.
-inline constexpr std::string_view kDefaultFace = "MS Sans Serif";
-
 // A point is 20 twips, so P points are P * 4/3 logical pixels on every
 // display. Heights are whole pixels, so text keeps the same lines and
 // cuts on every display.

@@ -9,7 +9,7 @@ namespace rollumo {
 namespace {
 
 using namespace colors;
-constexpr std::string_view kSans = "MS Sans Serif";
+constexpr std::string_view kSans = faces::sansSerif;
 constexpr Single kTitleGrowth = 10;   // points per tick of Timer1
 
 Label label(std::string caption, Geometry g, Color fore, Font font, Align align)

@@ -9,7 +9,7 @@ namespace rollumo {
 namespace {
 
 using namespace colors;
-constexpr std::string_view kSans = "MS Sans Serif";
+constexpr std::string_view kSans = faces::sansSerif;
 
 Label text(std::string caption, Geometry g, Color fore, Font font)
 {

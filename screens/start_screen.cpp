@@ -10,7 +10,7 @@ namespace rollumo {
 namespace {
 
 using namespace colors;
-constexpr std::string_view kSans = "MS Sans Serif";
+constexpr std::string_view kSans = faces::sansSerif;
 constexpr int kExclamation = 48;   // one OK button, warning icon
 
 CommandButton menuButton(std::string caption, Geometry g)
@@ -46,7 +46,7 @@ StartControls makeLayout()
     c.Label1.Caption = "Rollumo";
     c.Label1.ForeColor = darkRed;
     c.Label1.BackColor = black;
-    c.Label1.font = {"Agency FB", 36, true, false};
+    c.Label1.font = {faces::title, 36, true, false};
     c.Label1.align = Align::Center;
     static_cast<Geometry&>(c.Frame2) = {5640, 1080, 1575, 2775};
     c.Frame2.Caption = "Difficulty";

@@ -47,6 +47,14 @@ struct Shape : Geometry {
     ShapeLook look;
 };
 
+// The faces the layouts name. A font with no face takes the screen's
+// default, which is MS Sans Serif.
+namespace faces {
+inline constexpr std::string_view sansSerif = "MS Sans Serif";
+inline constexpr std::string_view title = "Agency FB";
+inline constexpr std::string_view screenDefault = sansSerif;
+} // namespace faces
+
 // Largest font size the text system accepts, in points. Past it a size
 // written to a font is held at this value, so a title that keeps growing
 // stays drawable at a bounded cost.

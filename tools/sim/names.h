@@ -25,8 +25,6 @@ struct Target {
     ScreenId screen = ScreenId::frmstart;
     std::size_t control = 0;
     Property property = Property::Left;
-
-    bool writable() const { return kind == Kind::GameVar || kind == Kind::GameScreenVar || kind == Kind::Control; }
 };
 
 // Resolves a name, or says why it is not one.
