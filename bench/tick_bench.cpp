@@ -1,6 +1,6 @@
 // One gametimer tick of a level-1 and of a level-2 game, through the same
 // entry the hosts use; and the sim's `tick N` loop.
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #include "play/game_screen.h"
 
 #include "shell/intersect_rect.h"
-#include "shell/program.h"
+#include "shell/session.h"
 
 namespace rollumo {
 
@@ -62,15 +62,12 @@ bool GameScreen::checkwall(i16 index)
 
 void GameScreen::win()
 {
-    Lifecycle& life = program_.lifecycle;
-    GameOverScreen& over = program_.frmgameover;
+    Lifecycle& life = session_.lifecycle;
+    Screen& over = session_.screen(ScreenId::frmgameover);
     life.load(over);
     life.show(over);
     life.unload(*this);
-    GameOverControls& g = over.c();
-    g.lblwinner.Visible = true;
-    g.lblgameover.Visible = false;
-    g.lblrank.Caption = "Delicious";
+    session_.showWinner();
 }
 
 void GameScreen::loselife()

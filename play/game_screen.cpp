@@ -1,7 +1,7 @@
 #include "play/game_screen.h"
 
 #include "shell/intersect_rect.h"
-#include "shell/program.h"
+#include "shell/session.h"
 
 namespace rollumo {
 
@@ -11,7 +11,7 @@ constexpr i16 kTicksPerTimeStep = 100;
 constexpr i16 vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40;
 } // namespace
 
-GameScreen::GameScreen(Program& program) : LayoutScreen(program, ScreenId::frmgame), state_(program.state) {}
+GameScreen::GameScreen(Session& session) : LayoutScreen(session, ScreenId::frmgame), state_(session.state) {}
 
 void GameScreen::onTimer(std::string_view timer)
 {
@@ -73,9 +73,9 @@ void GameScreen::gametimer_Timer()
     k.lbllives.Caption = intText(s.lives);
 
     if (s.lives == 0) {
-        Lifecycle& life = program_.lifecycle;
-        life.load(program_.frmgameover);
-        life.show(program_.frmgameover);
+        Lifecycle& life = session_.lifecycle;
+        life.load(session_.screen(ScreenId::frmgameover));
+        life.show(session_.screen(ScreenId::frmgameover));
         life.unload(*this);
         return;
     }

@@ -21,7 +21,7 @@ inline constexpr Single doorLeft = 10680, doorTop = 3720;
 
 class GameScreen final : public LayoutScreen<PlayfieldLayout> {
 public:
-    explicit GameScreen(Program& program);
+    explicit GameScreen(Session& session);
 
     // The screen's scale: twips, origin at the top-left of the client area.
     Single ScaleTop() const { return 0; }

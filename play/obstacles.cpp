@@ -2,7 +2,7 @@
 // balls of level 2 that come back at random places above the top edge.
 #include "play/game_screen.h"
 
-#include "shell/program.h"
+#include "shell/session.h"
 
 #include <cmath>
 
@@ -82,7 +82,7 @@ void GameScreen::dropballs()
 
 i32 GameScreen::randnum(i32 A, i32 B)
 {
-    const double r = program_.random.next();
+    const double r = session_.random.next();
     const std::int64_t n = std::int64_t{A} - B + 1;
     if (n < INT32_MIN || n > INT32_MAX) overflow();
     const double x = r * static_cast<double>(n) + B;

@@ -2,7 +2,7 @@
 
 #include "qt/message_box.h"
 #include "qt/screen_window.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "qt/application_setup.h"
 #include "qt/qt_host.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <QApplication>
 

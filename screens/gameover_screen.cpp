@@ -1,6 +1,6 @@
 #include "screens/gameover_screen.h"
 
-#include "shell/program.h"
+#include "shell/session.h"
 
 #include <string>
 
@@ -96,9 +96,17 @@ void GameOverScreen::onTimer(std::string_view timer)
 void GameOverScreen::Form_Load()
 {
     c().Timer1.Enabled = true;
-    const GameState& s = program_.state;
+    const GameState& s = session_.state;
     if (const std::string_view rank = rankText(s.score, s.level); !rank.empty())
         c().lblrank.Caption = std::string(rank);
+}
+
+void GameOverScreen::showWinner()
+{
+    GameOverControls& k = c();
+    k.lblwinner.Visible = true;
+    k.lblgameover.Visible = false;
+    k.lblrank.Caption = "Delicious";
 }
 
 void GameOverScreen::Timer1_Timer()
@@ -113,18 +121,18 @@ void GameOverScreen::Timer1_Timer()
 
 void GameOverScreen::cmdmain_Click()
 {
-    Lifecycle& life = program_.lifecycle;
-    life.load(program_.frmstart);
-    life.show(program_.frmstart);
-    life.unload(program_.frmgame);
+    Lifecycle& life = session_.lifecycle;
+    life.load(session_.screen(ScreenId::frmstart));
+    life.show(session_.screen(ScreenId::frmstart));
+    life.unload(session_.screen(ScreenId::frmgame));
     life.unload(*this);
 }
 
 void GameOverScreen::cmdquit_Click()
 {
-    Lifecycle& life = program_.lifecycle;
-    life.unload(program_.frmgame);
-    life.unload(program_.frmstart);
+    Lifecycle& life = session_.lifecycle;
+    life.unload(session_.screen(ScreenId::frmgame));
+    life.unload(session_.screen(ScreenId::frmstart));
     life.unload(*this);
     life.end();
 }

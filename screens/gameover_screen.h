@@ -22,9 +22,11 @@ struct GameOverLayout {
 
 class GameOverScreen final : public LayoutScreen<GameOverLayout> {
 public:
-    explicit GameOverScreen(Program& program) : LayoutScreen(program, ScreenId::frmgameover) {}
+    explicit GameOverScreen(Session& session) : LayoutScreen(session, ScreenId::frmgameover) {}
 
     void Form_Load() override;
+    // After a win: the winner's title and the top rank text.
+    void showWinner();
     void Timer1_Timer();
     void cmdmain_Click();
     void cmdquit_Click();

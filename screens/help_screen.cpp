@@ -1,6 +1,6 @@
 #include "screens/help_screen.h"
 
-#include "shell/program.h"
+#include "shell/session.h"
 
 #include <string>
 
@@ -66,8 +66,8 @@ void HelpScreen::onClick(std::string_view control)
 
 void HelpScreen::cmdokay_Click()
 {
-    program_.lifecycle.show(program_.frmstart);
-    program_.lifecycle.unload(*this);
+    session_.lifecycle.show(session_.screen(ScreenId::frmstart));
+    session_.lifecycle.unload(*this);
 }
 
 } // namespace rollumo

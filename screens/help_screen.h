@@ -19,7 +19,7 @@ struct HelpLayout {
 
 class HelpScreen final : public LayoutScreen<HelpLayout> {
 public:
-    explicit HelpScreen(Program& program) : LayoutScreen(program, ScreenId::frmhelp) {}
+    explicit HelpScreen(Session& session) : LayoutScreen(session, ScreenId::frmhelp) {}
 
     void cmdokay_Click();
 

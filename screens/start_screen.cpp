@@ -1,7 +1,7 @@
 #include "screens/start_screen.h"
 
 #include "shell/difficulty.h"
-#include "shell/program.h"
+#include "shell/session.h"
 
 #include <string>
 
@@ -94,12 +94,12 @@ void StartScreen::onClick(std::string_view control)
 
 void StartScreen::cmdplay_Click()
 {
-    Lifecycle& life = program_.lifecycle;
+    Lifecycle& life = session_.lifecycle;
     for (std::size_t i = 0; i < c().opt.size(); ++i) {
         if (!c().opt[i].Value) continue;
-        applyDifficulty(program_.state, i);
+        applyDifficulty(session_.state, i);
         life.unload(*this);
-        life.show(program_.frmgame);
+        life.show(session_.screen(ScreenId::frmgame));
         return;
     }
     life.messageBox("Please Select A Difficulty", "Difficulty", kExclamation);
@@ -107,15 +107,15 @@ void StartScreen::cmdplay_Click()
 
 void StartScreen::cmdhelp_Click()
 {
-    program_.lifecycle.load(program_.frmhelp);
-    program_.lifecycle.show(program_.frmhelp);
+    session_.lifecycle.load(session_.screen(ScreenId::frmhelp));
+    session_.lifecycle.show(session_.screen(ScreenId::frmhelp));
 }
 
 void StartScreen::cmdquit_Click()
 {
-    Lifecycle& life = program_.lifecycle;
-    life.unload(program_.frmgame);
-    life.unload(program_.frmgameover);
+    Lifecycle& life = session_.lifecycle;
+    life.unload(session_.screen(ScreenId::frmgame));
+    life.unload(session_.screen(ScreenId::frmgameover));
     life.unload(*this);
     life.end();
 }

@@ -25,7 +25,7 @@ struct StartLayout {
 
 class StartScreen final : public LayoutScreen<StartLayout> {
 public:
-    explicit StartScreen(Program& program) : LayoutScreen(program, ScreenId::frmstart) {}
+    explicit StartScreen(Session& session) : LayoutScreen(session, ScreenId::frmstart) {}
 
     void cmdplay_Click();
     void cmdhelp_Click();

@@ -32,7 +32,7 @@ public:
     const Controls& c() const { return *c_; }
 
 protected:
-    LayoutScreen(Program& program, ScreenId id) : Screen(program, id) {}
+    LayoutScreen(Session& session, ScreenId id) : Screen(session, id) {}
 
     void create() override
     {

@@ -26,7 +26,9 @@ enum class Delivery : std::uint8_t {
 
 class Lifecycle {
 public:
-    Lifecycle(Host& host, std::array<Screen*, 4> screens) : host_(host), screens_(screens) {}
+    explicit Lifecycle(Host& host) : host_(host) {}
+    // The screens it ends with the program; set once, before start().
+    void manage(std::array<Screen*, 4> screens) { screens_ = screens; }
 
     // Screen operations used by the handlers.
     void load(Screen& screen);
@@ -52,7 +54,7 @@ private:
     void discardAll();
 
     Host& host_;
-    std::array<Screen*, 4> screens_;
+    std::array<Screen*, 4> screens_{};
     bool ended_ = false;
     bool busy_ = false;
 };

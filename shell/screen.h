@@ -13,7 +13,7 @@
 
 namespace rollumo {
 
-class Program;
+class Session;
 
 enum class ScreenId : std::uint8_t { frmstart, frmhelp, frmgame, frmgameover };
 
@@ -27,7 +27,7 @@ struct ScreenLook {
 
 class Screen {
 public:
-    Screen(Program& program, ScreenId id) : program_(program), id_(id) {}
+    Screen(Session& session, ScreenId id) : session_(session), id_(id) {}
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
     virtual ~Screen() = default;
@@ -63,7 +63,7 @@ protected:
     virtual void Form_KeyDown(i16 /*KeyCode*/, i16 /*Shift*/) {}
     virtual void Form_KeyUp(i16 /*KeyCode*/, i16 /*Shift*/) {}
 
-    Program& program_;
+    Session& session_;
     std::vector<ControlRef> live_;
 
 private:

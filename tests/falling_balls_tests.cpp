@@ -1,6 +1,6 @@
 // The falling balls of level 2, their random respawn, and the random
 // source that is never seeded.
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <gtest/gtest.h>
 

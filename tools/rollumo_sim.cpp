@@ -1,6 +1,6 @@
 // rollumo-sim [SCRIPT]: plays the game without windows, driven by a script
 // (standard input when no file is named), tick by tick.
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <fstream>
 #include <iostream>

@@ -4,7 +4,7 @@
 #include "qt/application_setup.h"
 #include "qt/qt_host.h"
 #include "qt/screen_window.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QImage>

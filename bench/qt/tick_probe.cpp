@@ -4,7 +4,7 @@
 // dropped. Used by session.sh to measure the pace; not part of the game.
 #include "qt/qt_host.h"
 #include "qt/run_game.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include "qt/qt_host.h"
 #include "qt/screen_window.h"
 #include "qt/twips.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <QCoreApplication>
 #include <QImage>

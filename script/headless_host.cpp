@@ -1,7 +1,7 @@
-#include "tools/sim/headless_host.h"
+#include "script/headless_host.h"
 
 #include "shell/screen.h"
-#include "tools/sim/value_text.h"
+#include "script/value_text.h"
 
 namespace rollumo {
 

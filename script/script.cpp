@@ -1,7 +1,7 @@
-#include "tools/sim/script.h"
+#include "script/script.h"
 
-#include "tools/sim/names.h"
-#include "tools/sim/value_text.h"
+#include "script/names.h"
+#include "script/value_text.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace rollumo {
 
 Program::Program(Host& host)
-    : frmstart(*this), frmhelp(*this), frmgame(*this), frmgameover(*this),
-      lifecycle(host, screens())
+    : Session(host), frmstart(*this), frmhelp(*this), frmgame(*this), frmgameover(*this)
 {
+    lifecycle.manage(screens());
 }
 
 Screen& Program::screen(ScreenId id)

@@ -2,8 +2,8 @@
 // script commands against it, one per line. Time passes only through tick.
 #pragma once
 
-#include "shell/program.h"
-#include "tools/sim/headless_host.h"
+#include "program/program.h"
+#include "script/headless_host.h"
 
 #include <istream>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "tools/sim/names.h"
+#include "script/names.h"
 
-#include "tools/sim/value_text.h"
+#include "script/value_text.h"
 
 #include <array>
 #include <utility>

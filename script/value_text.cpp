@@ -1,4 +1,4 @@
-#include "tools/sim/value_text.h"
+#include "script/value_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 // read; reading or writing it later is a direct access.
 #pragma once
 
-#include "shell/program.h"
+#include "program/program.h"
 
 #include <optional>
 #include <string>
