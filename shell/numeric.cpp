@@ -25,8 +25,13 @@ double textToDouble(std::string_view text)
 
 std::string doubleText(double v)
 {
+    // The shortest form would write 100000 as "1e+05". Whole numbers are
+    // plain digits up to 2^53, below which a double holds every one.
+    constexpr double kLargestExactWhole = 9007199254740992.0;
+    const bool plain = v == std::trunc(v) && std::fabs(v) <= kLargestExactWhole;
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                                 : std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, ec == std::errc() ? end : buf);
 }
 

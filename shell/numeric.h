@@ -64,7 +64,8 @@ std::string intText(i32 v);
 // none is fatal ("Type mismatch").
 double textToDouble(std::string_view text);
 
-// Shortest decimal text of a double: "2", not "2.0".
+// Shortest decimal text of a double: "2", not "2.0"; whole numbers up to
+// 2^53 in plain digits: "100000", not "1e+05".
 std::string doubleText(double v);
 
 } // namespace rollumo

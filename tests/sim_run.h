@@ -1,0 +1,37 @@
+// Runs a script through rollumo-sim's interpreter, in process, and keeps
+// what it printed on each stream and the exit code it would end with.
+#pragma once
+
+#include "script/script.h"
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace rollumo::test {
+
+struct SimRun {
+    std::string out;
+    std::string err;
+    int exit = 0;
+
+    // Whether the stream holds this exact line.
+    static bool holds(const std::string& stream, std::string_view line)
+    {
+        std::istringstream in(stream);
+        for (std::string l; std::getline(in, l);)
+            if (l == line) return true;
+        return false;
+    }
+};
+
+inline SimRun runScript(const std::string& script)
+{
+    std::ostringstream out, err;
+    std::istringstream in(script);
+    ScriptRunner sim(out, err);
+    sim.runAll(in);
+    return {out.str(), err.str(), sim.exitCode()};
+}
+
+} // namespace rollumo::test
