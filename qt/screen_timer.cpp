@@ -14,8 +14,7 @@ ScreenTimer::ScreenTimer(QtHost& host, Screen& screen, std::size_t controlIndex,
 
 void ScreenTimer::follow(const Timer& model)
 {
-    const bool wanted = model.Enabled && model.Interval > 0;
-    if (!wanted) {
+    if (!model.runs()) {
         stop();
         return;
     }

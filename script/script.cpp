@@ -1,5 +1,6 @@
 #include "script/script.h"
 
+#include "script/line_reader.h"
 #include "script/names.h"
 #include "script/value_text.h"
 
@@ -43,6 +44,7 @@ std::string reasonFor(Delivery d, std::string_view screen)
     case Delivery::NotClickable: return "not a button or option button that can be clicked";
     case Delivery::NotATimer: return "not a timer";
     case Delivery::TimerDisabled: return "the timer is not enabled";
+    case Delivery::TimerNoInterval: return "the timer's Interval is 0";
     case Delivery::Busy: return "a handler is still running";
     case Delivery::Ended: return "the program has ended";
     case Delivery::Handled:
@@ -68,14 +70,24 @@ int ScriptRunner::exitCode() const
 void ScriptRunner::fail(long long lineNumber, std::string_view reason)
 {
     anyError_ = true;
-    err_ << "error: line " << lineNumber << ": " << reason << '\n';
+    // Reasons echo the script's own bytes.
+    err_ << "error: line " << lineNumber << ": " << withControlsEscaped(reason) << '\n';
 }
 
 void ScriptRunner::runAll(std::istream& in)
 {
-    std::string line;
-    long long number = 0;
-    while (!stopped() && std::getline(in, line)) runLine(line, ++number);
+    LineReader reader(in);
+    // Once output cannot be written, nothing more the script does can be
+    // seen.
+    while (!stopped() && out_) {
+        const LineReader::Result line = reader.next();
+        switch (line.kind) {
+        case LineReader::Kind::Line: runLine(line.text, reader.number()); break;
+        case LineReader::Kind::TooLong: fail(reader.number(), "line too long"); break;
+        case LineReader::Kind::Failed: return fail(reader.number(), joined("cannot read: ", line.text));
+        case LineReader::Kind::End: return;
+        }
+    }
 }
 
 void ScriptRunner::runLine(std::string_view line, long long n)
@@ -103,8 +115,8 @@ void ScriptRunner::runLine(std::string_view line, long long n)
     };
     const auto count = [&](std::string_view text, long long& value) {
         const auto v = parseInteger(text);
-        if (!v || *v < 0) {
-            fail(n, joined("'", text, "' is not a tick count"));
+        if (!v || *v < 0 || *v > INT32_MAX) {
+            fail(n, joined("'", text, "' is not a tick count (0 to 2147483647)"));
             return false;
         }
         value = *v;

@@ -25,13 +25,18 @@ struct SimRun {
     }
 };
 
-inline SimRun runScript(const std::string& script)
+inline SimRun runScript(std::istream& in)
 {
     std::ostringstream out, err;
-    std::istringstream in(script);
     ScriptRunner sim(out, err);
     sim.runAll(in);
     return {out.str(), err.str(), sim.exitCode()};
+}
+
+inline SimRun runScript(const std::string& script)
+{
+    std::istringstream in(script);
+    return runScript(in);
 }
 
 } // namespace rollumo::test
