@@ -2,6 +2,7 @@
 // (standard input when no file is named), tick by tick.
 #include "app_info.h"
 #include "script/script.h"
+#include "tools/file_output.h"
 #include "tools/sim_command_line.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -36,8 +38,14 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    rollumo::ScriptRunner runner(std::cout, std::cerr);
+    rollumo::FileOutput stdoutBuffer(STDOUT_FILENO);
+    std::ostream out(&stdoutBuffer);
+    rollumo::ScriptRunner runner(out, std::cerr);
     runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
-    std::cout.flush();
+    out.flush();
+    if (stdoutBuffer.error()) {
+        std::cerr << "rollumo-sim: write error: " << std::strerror(stdoutBuffer.error()) << '\n';
+        return 2;
+    }
     return runner.exitCode();
 }
