@@ -4,6 +4,7 @@
 #include "script/names.h"
 #include "script/value_text.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,15 @@ void ScriptRunner::runAll(std::istream& in)
     while (!stopped() && out_) {
         const LineReader::Result line = reader.next();
         switch (line.kind) {
-        case LineReader::Kind::Line: runLine(line.text, reader.number()); break;
+        case LineReader::Kind::Line:
+            try {
+                runLine(line.text, reader.number());
+            } catch (const std::bad_alloc&) {
+                // A handler may have stopped half way: nothing after it
+                // could be trusted.
+                return fail(reader.number(), "out of memory");
+            }
+            break;
         case LineReader::Kind::TooLong: fail(reader.number(), "line too long"); break;
         case LineReader::Kind::Failed: return fail(reader.number(), joined("cannot read: ", line.text));
         case LineReader::Kind::End: return;

@@ -20,7 +20,8 @@ public:
     // Runs one script line; line numbers count from 1.
     void runLine(std::string_view line, long long lineNumber);
     // Runs every line of a script until its end, the end of the program,
-    // a read that fails, or output that can no longer be written.
+    // a read that fails, a line that runs out of memory, or output that can
+    // no longer be written.
     void runAll(std::istream& in);
 
     bool stopped() const { return host_.ended(); }

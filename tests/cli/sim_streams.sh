@@ -45,6 +45,18 @@ if [ "$limit" != --no-memory-limit ]; then
 fi
 check 2 err "error: line 1: line too long" "$long | \"\$sim\""
 check 2 out "lives = 0"                    "$long | \"\$sim\""
+# Memory that runs out on a line ends the run with an error line, not an
+# abort: ten captions of 1 MB fit in 40 MB, their dump does not.
+if [ "$limit" != --no-memory-limit ]; then
+    mb=$(head -c 1000000 /dev/zero | tr '\0' x)
+    for c in Label1 cmdplay cmdhelp cmdquit Frame1 Frame2 'opt(0)' 'opt(1)' 'opt(2)' 'opt(3)'; do
+        printf 'set frmstart.%s.Caption "%s"\n' "$c" "$mb"
+    done > "$work/captions.sim"
+    { cat "$work/captions.sim"; printf 'print lives\ndump\nprint level\n'; } > "$work/dump.sim"
+    { cat "$work/captions.sim"; printf 'print lives\n'; } > "$work/no_dump.sim"
+    check 0 out "lives = 0"                   'ulimit -v 40000; "$sim" "$work/no_dump.sim"'
+    check 2 err "error: line 12: out of memory" 'ulimit -v 40000; "$sim" "$work/dump.sim"'
+fi
 
 [ "$failures" -eq 0 ] && echo "all stream cases pass"
 exit $((failures > 0))
