@@ -1,7 +1,8 @@
 // What a player sees up close, at whatever scale the run is given (these
 // tests run at 1x and again under QT_SCALE_FACTOR=2): the focus ring on
 // every focusable control, the bevels and etchings as whole lines, the
-// warning box's icon at device resolution and its plain OK button.
+// warning box's icon at device resolution and its plain OK button, and
+// the game's icon on every window.
 #include "game_fixture.h"
 
 #include "qt/focus_ring.h"
@@ -261,6 +262,28 @@ TEST_F(Polish, TheWarningIconIsDrawnAtDeviceResolutionAndOkIsPlainText)
         EXPECT_EQ(ok->text().remove(u'&'), "OK");
         EXPECT_TRUE(ok->icon().isNull());
     });
+}
+
+// Each window carries the game's icon itself (an X11 window shows only an
+// icon given to it), at every size the theme has.
+TEST_F(Polish, EveryWindowCarriesTheGameIcon)
+{
+    const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    const auto check = [&sizes](QWidget& w) {
+        SCOPED_TRACE(w.windowTitle().toStdString());
+        EXPECT_TRUE(w.testAttribute(Qt::WA_SetWindowIcon));
+        QList<QSize> have = w.windowIcon().availableSizes();
+        std::sort(have.begin(), have.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        EXPECT_EQ(have, sizes);
+    };
+    withWarningBox([&check](QMessageBox& box) { check(box); });
+    check(*windowOf(program.frmstart));
+    openHelp();
+    check(*windowOf(program.frmhelp));
+    openPlay();
+    check(*windowOf(program.frmgame));
+    endGame();
+    check(*windowOf(program.frmgameover));
 }
 
 } // namespace
