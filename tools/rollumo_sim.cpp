@@ -1,27 +1,43 @@
-// rollumo-sim [SCRIPT]: plays the game without windows, driven by a script
+// rollumo-sim: plays the game without windows, driven by a script
 // (standard input when no file is named), tick by tick.
+#include "app_info.h"
 #include "script/script.h"
+#include "tools/sim_command_line.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    using rollumo::SimCommandLine;
     std::ios::sync_with_stdio(false);
-    if (argc > 2) {
-        std::cerr << "usage: rollumo-sim [SCRIPT]\n";
-        return 2;
+    const SimCommandLine line = rollumo::parseSimCommandLine({argv + 1, argv + argc});
+    switch (line.action) {
+    case SimCommandLine::Action::Help: std::cout << rollumo::simHelpText; return 0;
+    case SimCommandLine::Action::Version: std::cout << "rollumo-sim " << rollumo::app::version << '\n'; return 0;
+    case SimCommandLine::Action::Bad: std::cerr << line.message << '\n'; return 2;
+    case SimCommandLine::Action::Run: break;
     }
+
+    const bool fromStdin = line.script.empty() || line.script == "-";
     std::ifstream file;
-    if (argc == 2) {
-        file.open(argv[1]);
-        if (!file) {
-            std::cerr << "rollumo-sim: cannot read " << argv[1] << '\n';
+    if (!fromStdin) {
+        errno = 0;
+        std::error_code ec;
+        // A directory opens like a file here, then fails on the first read.
+        if (std::filesystem::is_directory(line.script, ec)) errno = EISDIR;
+        else file.open(line.script);
+        if (!file.is_open()) {
+            std::cerr << "rollumo-sim: cannot read " << line.script << ": "
+                      << std::strerror(errno ? errno : EIO) << '\n';
             return 2;
         }
     }
     rollumo::ScriptRunner runner(std::cout, std::cerr);
-    runner.runAll(argc == 2 ? static_cast<std::istream&>(file) : std::cin);
+    runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
     std::cout.flush();
     return runner.exitCode();
 }

@@ -1,0 +1,30 @@
+// The game's command line: read before any window system is touched, so
+// that --help, --version and mistakes need no display.
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace rollumo {
+
+struct GameOptions {
+    std::optional<double> scale;   // every window drawn at this factor
+    bool displayNamed = false;     // -platform or -display was given
+};
+
+struct GameCommandLine {
+    enum class Action { Run, Help, Version, Bad };
+    Action action = Action::Run;
+    GameOptions options;
+    std::string message;   // for Bad: the one line for standard error
+};
+
+// `arguments` starts with the program's name. Qt's own options (-platform,
+// -display, ...) are accepted and left for QApplication.
+GameCommandLine parseGameCommandLine(const QStringList& arguments);
+
+extern const char* const gameHelpText;
+
+} // namespace rollumo

@@ -1,0 +1,31 @@
+// Qt ends the process with abort() and a core dump when no window system
+// can be reached. While the application is made, a DisplayFailureGuard
+// turns that into one line on standard error and exit code 1.
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+#include <string>
+
+namespace rollumo {
+
+class DisplayFailureGuard {
+public:
+    DisplayFailureGuard();
+    ~DisplayFailureGuard();
+    DisplayFailureGuard(const DisplayFailureGuard&) = delete;
+    DisplayFailureGuard& operator=(const DisplayFailureGuard&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
+
+// Why no display can be opened, when that is plain before Qt tries: no
+// platform or display named and neither DISPLAY nor WAYLAND_DISPLAY set.
+std::optional<std::string> missingDisplay(bool displayNamed);
+
+// Prints "rollumo: cannot open a display: WHY".
+void reportNoDisplay(const std::string& why);
+
+} // namespace rollumo

@@ -1,0 +1,75 @@
+#include "tools/sim_command_line.h"
+
+namespace rollumo {
+
+const std::string_view simHelpText = R"(Usage: rollumo-sim [OPTION]... [SCRIPT]
+Play Rollumo without windows, driven by a script: one command per line, read
+from SCRIPT, or from standard input when SCRIPT is - or not given. The game
+starts as in its windows, with the start screen shown; time passes only
+through tick. Blank lines and lines starting with # are skipped.
+
+Options:
+  -h, --help     print this help and exit
+      --version  print the version and exit
+
+Commands:
+  click S.C              click button or option button C of screen S
+                         (click frmstart.opt(2), click frmstart.cmdplay)
+  keydown CODE [MOD]...  press a key on the play screen: CODE is the
+                         virtual-key code (37 to 40 are the arrows), MOD is
+                         shift, ctrl or alt
+  keyup CODE [MOD]...    release a key
+  tick [N]               N ticks (default 1) of the play screen's gametimer
+  tick S.T [N]           N ticks of timer T of screen S
+  close S                the close control of screen S's window
+  set NAME VALUE         write a game variable, a play-screen variable or a
+                         control property (set frmgame.wall(19).Top 2040)
+  print NAME             print NAME = VALUE
+  dump                   one line of JSON with every screen state, variable
+                         and property of every loaded screen
+
+Events are printed on standard output as they happen: event: load S,
+event: show S, event: unload S, event: msgbox "TEXT" "TITLE" STYLE (answered
+OK at once) and event: end. A bad line prints error: line N: REASON on
+standard error and is skipped.
+
+Exit status:
+  0  every line ran
+  2  a line was an error, or the command line or SCRIPT was bad
+  3  the game stopped with a fatal error (fatal: MESSAGE)
+)";
+
+SimCommandLine parseSimCommandLine(std::span<const char* const> args)
+{
+    SimCommandLine out;
+    const auto bad = [&](std::string message) {
+        out.action = SimCommandLine::Action::Bad;
+        out.message = std::move(message);
+        return out;
+    };
+    bool haveScript = false;
+    bool optionsEnded = false;
+    for (const std::string_view arg : args) {
+        if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            if (arg == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (arg == "-h" || arg == "--help") {
+                out.action = SimCommandLine::Action::Help;
+                return out;
+            }
+            if (arg == "--version") {
+                out.action = SimCommandLine::Action::Version;
+                return out;
+            }
+            return bad("rollumo-sim: unknown option '" + std::string(arg) + "' (try 'rollumo-sim --help')");
+        }
+        if (haveScript) return bad("usage: rollumo-sim [OPTION]... [SCRIPT]");
+        out.script = arg;
+        haveScript = true;
+    }
+    return out;
+}
+
+} // namespace rollumo

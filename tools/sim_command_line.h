@@ -1,0 +1,22 @@
+// rollumo-sim's command line: what it asks for, and the texts it prints.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rollumo {
+
+struct SimCommandLine {
+    enum class Action { Run, Help, Version, Bad };
+    Action action = Action::Run;
+    std::string script;    // the file to run; empty or "-" for standard input
+    std::string message;   // for Bad: the one line for standard error
+};
+
+// The arguments after the program's name.
+SimCommandLine parseSimCommandLine(std::span<const char* const> args);
+
+extern const std::string_view simHelpText;
+
+} // namespace rollumo
