@@ -1,6 +1,7 @@
 #include "qt/application_setup.h"
 
 #include "qt/font_mapping.h"
+#include "qt/game_icon.h"
 #include "qt/game_style.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ void prepareApplication(QApplication& app)
     auto* style = new GameStyle;
     app.setStyle(style);
     app.setPalette(style->standardPalette());
+    // Every window shows the game's icon, message boxes too.
+    app.setWindowIcon(gameIcon());
     installFontSubstitutions();
     Font defaultFont;   // the screens' default: MS Sans Serif, 8.25 pt
     app.setFont(toQFont(defaultFont));

@@ -2,21 +2,14 @@
 
 #include <QDir>
 
-#include <algorithm>
-
 namespace rollumo {
 
 QIcon gameIcon()
 {
-    // The build renders the drawing into :/icons as SIZE.png. They go in
-    // smallest first: at 2x, with a large one first, X11 windows were left
-    // with no icon at all.
-    const QDir dir(QStringLiteral(":/icons"));
-    QStringList files = dir.entryList(QDir::Files);
-    std::sort(files.begin(), files.end(),
-              [](const QString& a, const QString& b) { return a.section(u'.', 0, 0).toInt() < b.section(u'.', 0, 0).toInt(); });
+    // The build renders the drawing into :/icons at each size.
     QIcon icon;
-    for (const QString& file : files) icon.addFile(dir.filePath(file));
+    const QDir dir(QStringLiteral(":/icons"));
+    for (const QString& file : dir.entryList(QDir::Files)) icon.addFile(dir.filePath(file));
     return icon;
 }
 

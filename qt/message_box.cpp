@@ -1,7 +1,5 @@
 #include "qt/message_box.h"
 
-#include "qt/game_icon.h"
-
 #include <QMessageBox>
 
 namespace rollumo {
@@ -26,7 +24,6 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.
 void showMessageBox(QWidget* parent, std::string_view text, std::string_view title, int style)
 {
     QMessageBox box(iconOf(style), qs(title), qs(text), QMessageBox::Ok, parent);
-    box.setWindowIcon(gameIcon());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

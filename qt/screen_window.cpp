@@ -4,7 +4,6 @@
 #include "qt/face_button.h"
 #include "qt/font_mapping.h"
 #include "qt/frame_box.h"
-#include "qt/game_icon.h"
 #include "qt/key_codes.h"
 #include "qt/layer_painter.h"
 #include "qt/qt_host.h"
@@ -60,8 +59,6 @@ ScreenWindow::ScreenWindow(QtHost& host, Screen& screen) : QWidget(nullptr), hos
     const ScreenLook& look = screen.look();
     setObjectName(qs(look.name));
     setWindowTitle(qs(look.caption));
-    // Set on each window: X11 shows only an icon given to the window itself.
-    setWindowIcon(gameIcon());
     // The client area is the layout's, and stays so whatever is drawn in it.
     setFixedSize(twipsToPixels(look.width), twipsToPixels(look.height));
     setAttribute(Qt::WA_OpaquePaintEvent);
