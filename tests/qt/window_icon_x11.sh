@@ -8,34 +8,10 @@ for tool in Xvfb xdotool xprop; do
     command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed (xvfb, xdotool, x11-utils)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+xvfb_screen=1600x1200x24   # room for the start screen at 2x
+# shellcheck source=own_x_server.sh
+source "$(dirname "$0")/own_x_server.sh"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
-
-window() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 && return
-        sleep 0.05
-    done
-    fail "no window \"$1\""
-}
 # The icon sizes the window offers, in device pixels: at least the 16 and
 # 256 pixel pictures, at the scale.
 check_icon() { # WINDOW-ID WHAT SCALE
