@@ -9,39 +9,9 @@ for tool in Xvfb xdotool import convert; do
     command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed (xvfb, xdotool, imagemagick)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=own_x_server.sh
+source "$(dirname "$0")/own_x_server.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A display of our own: Xvfb picks a free number and tells it on a pipe.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM
-
-# Waits for a shown top-level window with exactly this title.
-window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.05
-    done
-    fail "no window \"$1\""
-}
 gone() {
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0
