@@ -1,7 +1,7 @@
 // rollumo-sim: plays the game without windows, driven by a script
 // (standard input when no file is named), tick by tick.
 #include "app_info.h"
-#include "script/script.h"
+#include "script/simulation.h"
 #include "tools/sim_command_line.h"
 
 #include <cerrno>
@@ -36,8 +36,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    rollumo::ScriptRunner runner(std::cout, std::cerr);
-    runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
+    rollumo::Simulation sim(std::cout, std::cerr);
+    if (line.verify) sim.runner.verifyCheckpoints();
+    sim.runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
     std::cout.flush();
-    return runner.exitCode();
+    return sim.runner.exitCode();
 }
