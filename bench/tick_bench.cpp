@@ -1,5 +1,6 @@
 // One gametimer tick of a level-1 and of a level-2 game, through the same
 // entry the hosts use; and the sim's `tick N` loop.
+#include "script/recorder.h"
 #include "script/simulation.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,23 @@ void BM_TickLevel1(benchmark::State& st) { tick(st, false); }
 void BM_TickLevel2(benchmark::State& st) { tick(st, true); }
 BENCHMARK(BM_TickLevel1);
 BENCHMARK(BM_TickLevel2);
+
+// The same tick with the session recorded (to /dev/null): what the
+// recorder adds to each handled event.
+void BM_TickLevel1Recorded(benchmark::State& st)
+{
+    Playing game(false);
+    Program& p = game.sim.program;
+    std::string why;
+    std::ostringstream err;
+    Recorder recorder(p, RecordingFile::create("/dev/null", why), err);
+    for (auto _ : st) {
+        const Delivery d = p.lifecycle.timerTick(p.frmgame, game.timer);
+        benchmark::DoNotOptimize(d);
+    }
+    if (recorder.stopped() || !p.frmgame.loaded()) st.SkipWithError("the recording or the game stopped");
+}
+BENCHMARK(BM_TickLevel1Recorded);
 
 // What `rollumo-sim` does for a script line `tick 1000000`.
 void BM_SimTickMillion(benchmark::State& st)

@@ -19,8 +19,8 @@ Options:
       --record FILE   write the game as it is played to FILE, a script that
                       rollumo-sim runs (rollumo-sim --verify FILE checks it)
       --replay FILE   play the rollumo-sim script FILE in the windows; the
-                      player's keys and clicks wait until it has run out,
-                      then the player takes over
+                      player's keys and clicks are ignored until it has run
+                      out, then the player takes over
       --speed X       replay at X times the game's pace (default 1; 0 as
                       fast as possible)
       --screenshot PREFIX
@@ -32,7 +32,7 @@ Qt's own options, such as -platform NAME and -display DISPLAY, work too.
 Exit status:
   0  the game ended normally
   1  no display could be opened, the game stopped with a fatal error, or a
-     screenshot could not be written
+     screenshot could not be written (or the game ended before the script)
   2  the command line was bad, FILE could not be created or read, or a line
      of the replayed script was bad (reported as rollumo-sim reports it)
 )";
