@@ -81,6 +81,10 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     }
     const GameOptions& options = line.options;
     // Files first: a bad one is bad input, found before any window opens.
+    // The replay is read whole before the recording empties its file, which
+    // may be the same one.
+    std::string replayScript;
+    if (options.replay && !readReplay(*options.replay, replayScript)) return 2;
     std::unique_ptr<RecordingFile> recording;
     if (options.record) {
         std::string why;
@@ -90,8 +94,6 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
             return 2;
         }
     }
-    std::string replayScript;
-    if (options.replay && !readReplay(*options.replay, replayScript)) return 2;
 
     if (const auto why = missingDisplay(line.options.displayNamed)) {
         reportNoDisplay(*why);
