@@ -5,8 +5,51 @@
 set -euo pipefail
 
 game=${1:?usage: smoke_real_window.sh PATH/TO/rollumo}
-command -v import > /dev/null || { echo "FAIL: import is not installed (imagemagick)" >&2; exit 1; }
-. "$(dirname "$0")/x_session.sh"
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed (xvfb, xdotool, imagemagick)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own: Xvfb picks a free number and tells it on a pipe.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+# Waits for a shown top-level window with exactly this title.
+window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true)
+        [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.05
+    done
+    fail "no window \"$1\""
+}
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    fail "window \"$1\" did not close"
+}
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
 
 # The ball's vertical centre: the mean row of pure red pixels in the
 # column where the ball starts (the labels above it are left out).
@@ -18,7 +61,6 @@ ball_row() {
 
 "$game" > "$work/game.log" 2>&1 &
 game_pid=$!
-pids+=($game_pid)
 
 start=$(window "Main Screen")
 click "$start" 392 112    # Easy
@@ -47,6 +89,12 @@ start=$(window "Main Screen")
 xdotool windowraise "$start"
 click "$start" 424 296    # Quit
 
-ended "$game_pid"
+for _ in $(seq 100); do kill -0 "$game_pid" 2> /dev/null || break; sleep 0.05; done
+kill -0 "$game_pid" 2> /dev/null && fail "the program did not end after Quit"
+set +e
+wait "$game_pid"
+code=$?
+set -e
+game_pid=""
 [ "$code" -eq 0 ] || fail "the program exited with $code: $(cat "$work/game.log")"
 echo "PASS"

@@ -1,4 +1,4 @@
-# Shared by the tests that run the real program in an X server of their
+# For the tests that run the real program in an X server of their
 # own and drive it with xdotool. Source it; it sets $work (a temporary
 # folder, removed at exit), DISPLAY, and the functions below. Processes
 # put in $pids are killed at exit.
