@@ -17,7 +17,7 @@ public:
     using Nanos = TickPacer::Nanos;
     using Clock = std::function<Nanos()>;
 
-    // How long speed 0 runs before the windows get a turn.
+    // How long a replay runs lines before the windows get a turn.
     static constexpr Nanos kSlice = 20'000'000;
 
     // The first tick is due one period after now.
@@ -27,7 +27,7 @@ public:
 
     // A new turn of the event loop begins.
     void beginSlice() { sliceStart_ = clock_(); }
-    bool sliceOver() const { return speed_ == 0 && clock_() - sliceStart_ >= kSlice; }
+    bool sliceOver() const { return clock_() - sliceStart_ >= kSlice; }
     // After a tick that was not due: how long until it is.
     Nanos wait() const { return wait_; }
 
