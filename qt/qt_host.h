@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+class QWidget;
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -46,6 +48,13 @@ public:
     bool ended() const { return ended_; }
     int exitCode() const { return exitCode_; }
 
+    // While a script drives the program (a replay) the player's clicks and
+    // keys are ignored and the timers hold still; closing a window still
+    // closes it. A message box stays up for `boxMs`, then the script
+    // answers it.
+    void setScripted(bool scripted, int boxMs = 0);
+    bool scripted() const { return scripted_; }
+
     // The window of a loaded screen, or null.
     ScreenWindow* window(const Screen& screen) const;
 
@@ -74,6 +83,7 @@ public:
 private:
     void followAll();
     void closeAllWindows();
+    void showBox(QWidget* parent, std::string_view text, std::string_view title, int style);
     void finish(int exitCode);
 
     EndHandler onEnded_;
@@ -82,6 +92,8 @@ private:
     QElapsedTimer clock_;
     std::function<void(const TickRecord&)> tickObserver_;
     bool inTickBatch_ = false;
+    bool scripted_ = false;
+    int boxMs_ = 0;
     bool ended_ = false;
     int exitCode_ = 0;
 };

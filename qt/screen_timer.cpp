@@ -14,7 +14,8 @@ ScreenTimer::ScreenTimer(QtHost& host, Screen& screen, std::size_t controlIndex,
 
 void ScreenTimer::follow(const Timer& model)
 {
-    const bool wanted = model.Enabled && model.Interval > 0;
+    // A replay's script brings the ticks itself.
+    const bool wanted = model.Enabled && model.Interval > 0 && !host_.scripted();
     if (!wanted) {
         stop();
         return;

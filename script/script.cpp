@@ -1,5 +1,6 @@
 #include "script/script.h"
 
+#include "script/checkpoint.h"
 #include "script/names.h"
 #include "script/value_text.h"
 
@@ -53,15 +54,15 @@ std::string reasonFor(Delivery d, std::string_view screen)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err)
-    : out_(out), err_(err), host_(out), program_(host_)
+ScriptRunner::ScriptRunner(Program& program, std::ostream& out, std::ostream& err)
+    : program_(program), out_(out), err_(err)
 {
-    program_.start();
 }
 
 int ScriptRunner::exitCode() const
 {
-    if (host_.fatal()) return 3;
+    if (diverged_) return 4;
+    if (program_.lifecycle.fatal()) return 3;
     return anyError_ ? 2 : 0;
 }
 
@@ -71,18 +72,57 @@ void ScriptRunner::fail(long long lineNumber, std::string_view reason)
     err_ << "error: line " << lineNumber << ": " << reason << '\n';
 }
 
-void ScriptRunner::runAll(std::istream& in)
+bool ScriptRunner::runNext(std::istream& in)
 {
     std::string line;
-    long long number = 0;
-    while (!stopped() && std::getline(in, line)) runLine(line, ++number);
+    if (!std::getline(in, line)) return false;
+    runLine(line, ++linesRead_);
+    return true;
+}
+
+void ScriptRunner::runAll(std::istream& in)
+{
+    while (!stopped() && runNext(in)) {}
+}
+
+void ScriptRunner::continueTicks()
+{
+    if (!ticking_) return;
+    Ticking& t = *ticking_;
+    for (; t.done < t.times; ++t.done) {
+        if (pace_ && !pace_->due(*t.screen, t.timer)) return;
+        const Delivery d = program_.lifecycle.timerTick(*t.screen, t.timer);
+        if (d == Delivery::Handled) continue;
+        // Running out of play screen mid-way is how a game ends, not an error.
+        if (d != Delivery::Fatal && !(d == Delivery::NotLoaded && t.done > 0))
+            fail(t.line, reasonFor(d, t.screen->name()));
+        break;
+    }
+    ticking_.reset();
+}
+
+void ScriptRunner::checkpoint(std::string_view comment, long long n)
+{
+    const auto recorded = checkpointJson(comment);
+    if (!recorded) return;   // another comment
+    bool readable = true;
+    const auto diff = firstDifference(*recorded, dumpJson(program_), readable);
+    if (!readable) return fail(n, "the checkpoint cannot be read");
+    if (!diff) return;
+    diverged_ = true;
+    err_ << "verify: line " << n << ": " << diff->name << " recorded " << diff->recorded << ", replayed "
+         << diff->replayed << '\n';
 }
 
 void ScriptRunner::runLine(std::string_view line, long long n)
 {
     if (stopped()) return;
     std::string_view rest = trim(line);
-    if (rest.empty() || rest.front() == '#') return;
+    if (rest.empty()) return;
+    if (rest.front() == '#') {
+        if (verifying_) checkpoint(rest, n);
+        return;
+    }
     const std::string_view command = nextWord(rest);
     Lifecycle& life = program_.lifecycle;
 
@@ -150,14 +190,8 @@ void ScriptRunner::runLine(std::string_view line, long long n)
         if (args.size() > countAt && !count(args[countAt], times)) return;
         if (args.size() > countAt + 1) return fail(n, "usage: tick [N] or tick S.T [N]");
         if (!screen->loaded()) return report(Delivery::NotLoaded, *screen);
-        for (long long i = 0; i < times; ++i) {
-            const Delivery d = life.timerTick(*screen, timer);
-            if (d == Delivery::Handled) continue;
-            // Running out of play screen mid-way is how a game ends, not an error.
-            if (!(d == Delivery::NotLoaded && i > 0)) report(d, *screen);
-            break;
-        }
-        return;
+        ticking_ = Ticking{screen, timer, times, 0, n};
+        return continueTicks();
     }
     if (command == "close") {
         const auto args = words(rest);
