@@ -9,11 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # Fonts: Liberation Sans stands in for "MS Sans Serif", Open DIN (then
-# Routed Gothic Narrow) for the title face "Agency FB". clang and its
-# runtime build the fuzz targets (libFuzzer); libxcb1-dev has the X event
-# types the Qt host reads.
+# Routed Gothic Narrow) for the title face "Agency FB".
+# The icon is rendered with rsvg-convert, the manual pages written by
+# help2man; the install and package tests check them with the rest.
+# clang and its runtime build the fuzz targets (libFuzzer); libxcb1-dev has
+# the X event types the Qt host reads.
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev
-          xvfb xdotool imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
+          xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
+          librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev file lintian
           clang libclang-rt-14-dev)
 
 install_missing() {

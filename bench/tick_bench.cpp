@@ -1,6 +1,7 @@
 // One gametimer tick of a level-1 and of a level-2 game, through the same
 // entry the hosts use; and the sim's `tick N` loop.
-#include "script/script.h"
+#include "script/recorder.h"
+#include "script/simulation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,30 +13,30 @@ namespace {
 
 struct Playing {
     std::ostringstream out, err;
-    ScriptRunner sim{out, err};
+    Simulation sim{out, err};
     std::size_t timer;
 
     explicit Playing(bool level2)
     {
-        sim.runLine("click frmstart.opt(0)", 1);
-        sim.runLine("click frmstart.cmdplay", 2);
+        sim.runner.runLine("click frmstart.opt(0)", 1);
+        sim.runner.runLine("click frmstart.cmdplay", 2);
         if (level2) {
-            sim.runLine("tick 240", 3);   // every hidden ball below the edge: all eight respawn
-            sim.runLine("set frmgame.shpball.Left 13600", 4);
-            sim.runLine("set frmgame.shpball.Top 3800", 5);
-            sim.runLine("tick", 6);
+            sim.runner.runLine("tick 240", 3);   // every hidden ball below the edge: all eight respawn
+            sim.runner.runLine("set frmgame.shpball.Left 13600", 4);
+            sim.runner.runLine("set frmgame.shpball.Top 3800", 5);
+            sim.runner.runLine("tick", 6);
         }
         // Park the ball where no wall of either level reaches it, so the
         // game runs for as long as the benchmark wants.
-        sim.runLine("set frmgame.shpball.Left 20000", 7);
-        timer = *sim.program().frmgame.find("gametimer");
+        sim.runner.runLine("set frmgame.shpball.Left 20000", 7);
+        timer = *sim.program.frmgame.find("gametimer");
     }
 };
 
 void tick(benchmark::State& st, bool level2)
 {
     Playing game(level2);
-    Program& p = game.sim.program();
+    Program& p = game.sim.program;
     for (auto _ : st) {
         const Delivery d = p.lifecycle.timerTick(p.frmgame, game.timer);
         benchmark::DoNotOptimize(d);
@@ -48,6 +49,23 @@ void BM_TickLevel2(benchmark::State& st) { tick(st, true); }
 BENCHMARK(BM_TickLevel1);
 BENCHMARK(BM_TickLevel2);
 
+// The same tick with the session recorded (to /dev/null): what the
+// recorder adds to each handled event.
+void BM_TickLevel1Recorded(benchmark::State& st)
+{
+    Playing game(false);
+    Program& p = game.sim.program;
+    std::string why;
+    std::ostringstream err;
+    Recorder recorder(p, RecordingFile::create("/dev/null", why), err);
+    for (auto _ : st) {
+        const Delivery d = p.lifecycle.timerTick(p.frmgame, game.timer);
+        benchmark::DoNotOptimize(d);
+    }
+    if (recorder.stopped() || !p.frmgame.loaded()) st.SkipWithError("the recording or the game stopped");
+}
+BENCHMARK(BM_TickLevel1Recorded);
+
 // What `rollumo-sim` does for a script line `tick 1000000`.
 void BM_SimTickMillion(benchmark::State& st)
 {
@@ -55,8 +73,8 @@ void BM_SimTickMillion(benchmark::State& st)
         st.PauseTiming();
         auto game = std::make_unique<Playing>(false);
         st.ResumeTiming();
-        game->sim.runLine("tick 1000000", 8);
-        benchmark::DoNotOptimize(game->sim.program().frmgame.ticks);
+        game->sim.runner.runLine("tick 1000000", 8);
+        benchmark::DoNotOptimize(game->sim.program.frmgame.ticks);
     }
 }
 BENCHMARK(BM_SimTickMillion)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,19 +1,20 @@
 #include "qt/application_setup.h"
 
 #include "qt/font_mapping.h"
+#include "qt/game_icon.h"
+#include "qt/game_style.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace rollumo {
 
 void prepareApplication(QApplication& app)
 {
-    if (QStyle* fusion = QStyleFactory::create("Fusion")) {
-        app.setStyle(fusion);
-        app.setPalette(fusion->standardPalette());
-    }
+    auto* style = new GameStyle;
+    app.setStyle(style);
+    app.setPalette(style->standardPalette());
+    // Every window shows the game's icon, message boxes too.
+    app.setWindowIcon(gameIcon());
     installFontSubstitutions();
     Font defaultFont;   // the screens' default: MS Sans Serif, 8.25 pt
     app.setFont(toQFont(defaultFont));

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <cmath>
+
 namespace rollumo {
 
 const char* const gameHelpText = R"(Usage: rollumo [OPTION]...
@@ -14,13 +16,25 @@ Options:
       --version       print the version and exit
       --scale FACTOR  draw every window at FACTOR times its size, from 0.5
                       to 4 (as QT_SCALE_FACTOR does)
+      --record FILE   write the game as it is played to FILE, a script that
+                      rollumo-sim runs (rollumo-sim --verify FILE checks it)
+      --replay FILE   play the rollumo-sim script FILE in the windows; the
+                      player's keys and clicks are ignored until it has run
+                      out, then the player takes over
+      --speed X       replay at X times the game's pace (default 1; 0 as
+                      fast as possible)
+      --screenshot PREFIX
+                      when the replay has run out, write each shown window
+                      as PREFIX-SCREEN.png (PREFIX-frmgame.png, ...) and exit
 
 Qt's own options, such as -platform NAME and -display DISPLAY, work too.
 
 Exit status:
   0  the game ended normally
-  1  no display could be opened, or the game stopped with a fatal error
-  2  the command line was bad
+  1  no display could be opened, the game stopped with a fatal error, or a
+     screenshot could not be written (or the game ended before the script)
+  2  the command line was bad, FILE could not be created or read, or a line
+     of the replayed script was bad (reported as rollumo-sim reports it)
 )";
 
 namespace {
@@ -62,7 +76,11 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
     const QCommandLineOption scale("scale", QString(), "FACTOR");
-    parser.addOptions({help, version, scale});
+    const QCommandLineOption record("record", QString(), "FILE");
+    const QCommandLineOption replay("replay", QString(), "FILE");
+    const QCommandLineOption speed("speed", QString(), "X");
+    const QCommandLineOption screenshot("screenshot", QString(), "PREFIX");
+    parser.addOptions({help, version, scale, record, replay, speed, screenshot});
     for (const char* name : kQtValueOptions) parser.addOption(QCommandLineOption(name, QString(), "value"));
     for (const char* name : kQtFlagOptions) parser.addOption(QCommandLineOption(name));
 
@@ -99,6 +117,21 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
             return fail("rollumo: --scale " + text.toStdString() + ": the factor must be from 0.5 to 4");
         out.options.scale = factor;
     }
+    const auto path = [&](const QCommandLineOption& o) { return parser.value(o).toLocal8Bit().toStdString(); };
+    if (parser.isSet(record)) out.options.record = path(record);
+    if (parser.isSet(replay)) out.options.replay = path(replay);
+    for (const QCommandLineOption* o : {&speed, &screenshot})
+        if (parser.isSet(*o) && !out.options.replay)
+            return fail(bad(QString("--%1 needs --replay").arg(o->names().constFirst())));
+    if (parser.isSet(speed)) {
+        bool ok = false;
+        const QString text = parser.value(speed);
+        const double x = text.toDouble(&ok);
+        if (!ok || !(x >= 0) || !std::isfinite(x))
+            return fail("rollumo: --speed " + text.toStdString() + ": the speed must be a number from 0 up");
+        out.options.speed = x;
+    }
+    if (parser.isSet(screenshot)) out.options.screenshot = path(screenshot);
     return out;
 }
 

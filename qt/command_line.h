@@ -12,6 +12,10 @@ namespace rollumo {
 struct GameOptions {
     std::optional<double> scale;   // every window drawn at this factor
     bool displayNamed = false;     // -platform or -display was given
+    std::optional<std::string> record;       // write the session as a script here
+    std::optional<std::string> replay;       // play this script in the windows
+    double speed = 1;                        // the replay's pace: the game's times this; 0 as fast as it can
+    std::optional<std::string> screenshot;   // after the replay, PREFIX-SCREEN.png of each shown window
 };
 
 struct GameCommandLine {

@@ -1,5 +1,8 @@
 #include "qt/face_button.h"
 
+#include "qt/focus_ring.h"
+#include "qt/pixel_lines.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -25,28 +28,25 @@ void FaceButton::keyPressEvent(QKeyEvent* event)
 void FaceButton::paintEvent(QPaintEvent* /*event*/)
 {
     // A style would tint the face; the game wants its own colour, so the
-    // bevel is drawn here around a flat face.
+    // bevel is drawn here around a flat face, in lines of whole logical
+    // pixels that scale as whole lines.
     static const QColor highlight(0xFF, 0xFF, 0xFF), shadow(0x80, 0x80, 0x80), edge(0, 0, 0);
     QPainter p(this);
     const QRect r = rect();
-    const int right = r.right(), bottom = r.bottom();
+    const int w = r.width(), h = r.height();
     const bool sunk = isDown();
-    p.fillRect(r, palette().color(QPalette::Button));
+    const QColor face = palette().color(QPalette::Button);
+    p.fillRect(r, face);
     if (sunk) {
-        p.setPen(edge);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.setPen(shadow);
-        p.drawRect(r.adjusted(1, 1, -2, -2));
+        fillOutline(p, r, edge);
+        fillOutline(p, r.adjusted(1, 1, -1, -1), shadow);
     } else {
-        p.setPen(highlight);
-        p.drawLine(0, 0, right - 1, 0);
-        p.drawLine(0, 0, 0, bottom - 1);
-        p.setPen(edge);
-        p.drawLine(0, bottom, right, bottom);
-        p.drawLine(right, 0, right, bottom);
-        p.setPen(shadow);
-        p.drawLine(1, bottom - 1, right - 1, bottom - 1);
-        p.drawLine(right - 1, 1, right - 1, bottom - 1);
+        fillRow(p, 0, 0, w - 1, highlight);
+        fillColumn(p, 0, 0, h - 1, highlight);
+        fillRow(p, 0, h - 1, w, edge);
+        fillColumn(p, w - 1, 0, h, edge);
+        fillRow(p, 1, h - 2, w - 2, shadow);
+        fillColumn(p, w - 2, 1, h - 2, shadow);
     }
 
     QRect textRect = r.adjusted(3, 3, -3, -3);
@@ -55,11 +55,7 @@ void FaceButton::paintEvent(QPaintEvent* /*event*/)
     p.setFont(font());
     p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
 
-    if (hasFocus()) {
-        // A dotted ring in the caption's colour shows on any face colour.
-        p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-        p.drawRect(r.adjusted(4, 4, -5, -5));
-    }
+    if (hasFocus()) paintFocusRing(p, r.adjusted(4, 4, -4, -4), face);
 }
 
 } // namespace rollumo

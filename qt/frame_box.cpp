@@ -3,6 +3,7 @@
 #include "qt/color_conversion.h"
 #include "qt/font_mapping.h"
 #include "qt/layer_painter.h"
+#include "qt/pixel_lines.h"
 #include "shell/screen.h"
 
 #include <QPaintEvent>
@@ -49,13 +50,13 @@ void FrameBox::paintEvent(QPaintEvent* event)
     const QFontMetrics fm(font());
     const int top = fm.height() / 2;
     const int w = width(), h = height();
-    p.setPen(kEtchDark);
-    p.drawRect(0, top, w - 2, h - top - 2);
-    p.setPen(kEtchLight);
-    p.drawLine(1, top + 1, w - 3, top + 1);
-    p.drawLine(1, top + 1, 1, h - 3);
-    p.drawLine(0, h - 1, w - 1, h - 1);
-    p.drawLine(w - 1, top, w - 1, h - 1);
+    // An etched line is a dark line with a light one below or right of it,
+    // each one logical pixel.
+    fillOutline(p, QRect(0, top, w - 1, h - top - 1), kEtchDark);
+    fillRow(p, 1, top + 1, w - 3, kEtchLight);
+    fillColumn(p, 1, top + 1, h - top - 3, kEtchLight);
+    fillRow(p, 0, h - 1, w, kEtchLight);
+    fillColumn(p, w - 1, top, h - top, kEtchLight);
 
     if (!caption_.isEmpty()) {
         const int textWidth = fm.horizontalAdvance(caption_);

@@ -4,7 +4,9 @@
 #include "qt/screen_window.h"
 #include "program/program.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace rollumo {
@@ -54,7 +56,7 @@ void QtHost::messageBox(std::string_view text, std::string_view title, int style
         if (w) w->pauseTimers();
     QWidget* parent = QApplication::activeWindow();
     if (parent && !qobject_cast<ScreenWindow*>(parent)) parent = nullptr;
-    showMessageBox(parent, text, title, style);
+    showBox(parent, text, title, style);
     for (auto& w : windows_) {
         if (!w) continue;
         w->resumeTimers();
@@ -62,6 +64,31 @@ void QtHost::messageBox(std::string_view text, std::string_view title, int style
         // handler that opened the box still runs. It closes after.
         if (w->lost()) QTimer::singleShot(0, w.data(), [window = w.data()] { window->close(); });
     }
+}
+
+void QtHost::showBox(QWidget* parent, std::string_view text, std::string_view title, int style)
+{
+    // In a replay the box is answered as the player would, a moment after
+    // it shows; the timer dies with this call, so it touches no later box.
+    QTimer answer;
+    if (scripted_) {
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return answer.start(10);
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        });
+        answer.start(boxMs_);
+    }
+    showMessageBox(parent, text, title, style);
+}
+
+void QtHost::setScripted(bool scripted, int boxMs)
+{
+    scripted_ = scripted;
+    boxMs_ = boxMs;
+    // The timers stop or start afresh.
+    followAll();
 }
 
 void QtHost::repaint()
@@ -105,14 +132,14 @@ void QtHost::programEnded()
 void QtHost::fatalError(std::string_view message)
 {
     closeAllWindows();
-    showMessageBox(nullptr, message, "Rollumo", 16);
+    showBox(nullptr, message, "Rollumo", 16);
     finish(1);
 }
 
 void QtHost::click(Screen& screen, std::size_t control)
 {
     if (!program_) return;
-    const Delivery d = program_->lifecycle.click(screen, control);
+    const Delivery d = scripted_ ? Delivery::Busy : program_->lifecycle.click(screen, control);
     // A refused click leaves the model as it was; so must the widgets be.
     if (d != Delivery::Handled)
         if (ScreenWindow* w = window(screen)) w->follow();
@@ -120,7 +147,7 @@ void QtHost::click(Screen& screen, std::size_t control)
 
 void QtHost::key(Screen& screen, bool down, i16 code, i16 shift)
 {
-    if (!program_) return;
+    if (!program_ || scripted_) return;
     if (down) program_->lifecycle.keyDown(screen, code, shift);
     else program_->lifecycle.keyUp(screen, code, shift);
 }

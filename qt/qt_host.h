@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+class QWidget;
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -47,6 +49,13 @@ public:
     bool ended() const { return ended_; }
     int exitCode() const { return exitCode_; }
 
+    // While a script drives the program (a replay) the player's clicks and
+    // keys are ignored and the timers hold still; closing a window still
+    // closes it. A message box stays up for `boxMs`, then the script
+    // answers it.
+    void setScripted(bool scripted, int boxMs = 0);
+    bool scripted() const { return scripted_; }
+
     // The window of a loaded screen, or null.
     ScreenWindow* window(const Screen& screen) const;
 
@@ -78,6 +87,7 @@ public:
 private:
     void followAll();
     void closeAllWindows();
+    void showBox(QWidget* parent, std::string_view text, std::string_view title, int style);
     void finish(int exitCode);
 
     EndHandler onEnded_;
@@ -87,6 +97,8 @@ private:
     std::function<void(const TickRecord&)> tickObserver_;
     DestroyedWindowWatch destroyedWatch_{[this](QWidget& window) { windowDestroyed(window); }};
     bool inTickBatch_ = false;
+    bool scripted_ = false;
+    int boxMs_ = 0;
     bool ended_ = false;
     int exitCode_ = 0;
 };

@@ -14,7 +14,8 @@ ScreenTimer::ScreenTimer(QtHost& host, Screen& screen, std::size_t controlIndex,
 
 void ScreenTimer::follow(const Timer& model)
 {
-    if (!model.runs()) {
+    // A replay's script brings the ticks itself.
+    if (!model.runs() || host_.scripted()) {
         stop();
         return;
     }

@@ -1,6 +1,6 @@
 #include "script/script.h"
 
-#include "script/line_reader.h"
+#include "script/checkpoint.h"
 #include "script/names.h"
 #include "script/value_text.h"
 
@@ -56,15 +56,15 @@ std::string reasonFor(Delivery d, std::string_view screen)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err)
-    : out_(out), err_(err), host_(out), program_(host_)
+ScriptRunner::ScriptRunner(Program& program, std::ostream& out, std::ostream& err)
+    : program_(program), out_(out), err_(err)
 {
-    program_.start();
 }
 
 int ScriptRunner::exitCode() const
 {
-    if (host_.fatal()) return 3;
+    if (diverged_) return 4;
+    if (program_.lifecycle.fatal()) return 3;
     return anyError_ ? 2 : 0;
 }
 
@@ -75,35 +75,81 @@ void ScriptRunner::fail(long long lineNumber, std::string_view reason)
     err_ << "error: line " << lineNumber << ": " << withControlsEscaped(reason) << '\n';
 }
 
+bool ScriptRunner::runNext(std::istream& in)
+{
+    if (readerOf_ != &in) {
+        reader_.emplace(in);
+        readerOf_ = &in;
+        inputOver_ = false;
+    }
+    if (inputOver_) return false;
+    const LineReader::Result line = reader_->next();
+    const long long n = reader_->number();
+    switch (line.kind) {
+    case LineReader::Kind::Line:
+        try {
+            runLine(line.text, n);
+        } catch (const std::bad_alloc&) {
+            // A handler may have stopped half way: nothing after it could
+            // be trusted.
+            fail(n, "out of memory");
+            inputOver_ = true;
+            return false;
+        }
+        return true;
+    case LineReader::Kind::TooLong: fail(n, "line too long"); return true;
+    case LineReader::Kind::Failed: fail(n, joined("cannot read: ", line.text)); break;
+    case LineReader::Kind::End: break;
+    }
+    inputOver_ = true;
+    return false;
+}
+
 void ScriptRunner::runAll(std::istream& in)
 {
-    LineReader reader(in);
     // Once output cannot be written, nothing more the script does can be
     // seen.
-    while (!stopped() && out_) {
-        const LineReader::Result line = reader.next();
-        switch (line.kind) {
-        case LineReader::Kind::Line:
-            try {
-                runLine(line.text, reader.number());
-            } catch (const std::bad_alloc&) {
-                // A handler may have stopped half way: nothing after it
-                // could be trusted.
-                return fail(reader.number(), "out of memory");
-            }
-            break;
-        case LineReader::Kind::TooLong: fail(reader.number(), "line too long"); break;
-        case LineReader::Kind::Failed: return fail(reader.number(), joined("cannot read: ", line.text));
-        case LineReader::Kind::End: return;
-        }
+    while (!stopped() && out_ && runNext(in)) {}
+}
+
+void ScriptRunner::continueTicks()
+{
+    if (!ticking_) return;
+    Ticking& t = *ticking_;
+    for (; t.done < t.times; ++t.done) {
+        if (pace_ && !pace_->due(*t.screen, t.timer)) return;
+        const Delivery d = program_.lifecycle.timerTick(*t.screen, t.timer);
+        if (d == Delivery::Handled) continue;
+        // Running out of play screen mid-way is how a game ends, not an error.
+        if (d != Delivery::Fatal && !(d == Delivery::NotLoaded && t.done > 0))
+            fail(t.line, reasonFor(d, t.screen->name()));
+        break;
     }
+    ticking_.reset();
+}
+
+void ScriptRunner::checkpoint(std::string_view comment, long long n)
+{
+    const auto recorded = checkpointJson(comment);
+    if (!recorded) return;   // another comment
+    bool readable = true;
+    const auto diff = firstDifference(*recorded, dumpJson(program_), readable);
+    if (!readable) return fail(n, "the checkpoint cannot be read");
+    if (!diff) return;
+    diverged_ = true;
+    err_ << "verify: line " << n << ": " << diff->name << " recorded " << diff->recorded << ", replayed "
+         << diff->replayed << '\n';
 }
 
 void ScriptRunner::runLine(std::string_view line, long long n)
 {
     if (stopped()) return;
     std::string_view rest = trim(line);
-    if (rest.empty() || rest.front() == '#') return;
+    if (rest.empty()) return;
+    if (rest.front() == '#') {
+        if (verifying_) checkpoint(rest, n);
+        return;
+    }
     const std::string_view command = nextWord(rest);
     Lifecycle& life = program_.lifecycle;
 
@@ -171,14 +217,8 @@ void ScriptRunner::runLine(std::string_view line, long long n)
         if (args.size() > countAt && !count(args[countAt], times)) return;
         if (args.size() > countAt + 1) return fail(n, "usage: tick [N] or tick S.T [N]");
         if (!screen->loaded()) return report(Delivery::NotLoaded, *screen);
-        for (long long i = 0; i < times; ++i) {
-            const Delivery d = life.timerTick(*screen, timer);
-            if (d == Delivery::Handled) continue;
-            // Running out of play screen mid-way is how a game ends, not an error.
-            if (!(d == Delivery::NotLoaded && i > 0)) report(d, *screen);
-            break;
-        }
-        return;
+        ticking_ = Ticking{screen, timer, times, 0, n};
+        return continueTicks();
     }
     if (command == "close") {
         const auto args = words(rest);

@@ -70,13 +70,14 @@ bool Lifecycle::anyLoaded() const
 }
 
 template <class Handler>
-Delivery Lifecycle::dispatch(Handler&& handler)
+Delivery Lifecycle::dispatch(const LifecycleEvent* event, Handler&& handler)
 {
     if (ended_) return Delivery::Ended;
     // Handlers run one at a time: an event that arrives while a modal box
     // holds a handler open is refused, not nested.
     if (busy_) return Delivery::Busy;
     busy_ = true;
+    if (observer_ && event) observer_->delivering(*event);
     try {
         handler();
     } catch (const FatalError& e) {
@@ -84,18 +85,21 @@ Delivery Lifecycle::dispatch(Handler&& handler)
         // user; the host closes its windows before the controls go.
         busy_ = false;
         ended_ = true;
+        fatal_ = true;
+        if (observer_ && event) observer_->handled(*event);
         host_.fatalError(e.what());
         discardAll();
         return Delivery::Fatal;
     }
     busy_ = false;
+    if (observer_ && event) observer_->handled(*event);
     if (!ended_) host_.repaint();
     return Delivery::Handled;
 }
 
 Delivery Lifecycle::start(Screen& first)
 {
-    return dispatch([&] { show(first); });
+    return dispatch(nullptr, [&] { show(first); });
 }
 
 Delivery Lifecycle::click(Screen& screen, std::size_t control)
@@ -107,7 +111,8 @@ Delivery Lifecycle::click(Screen& screen, std::size_t control)
     if (auto* const* button = std::get_if<CommandButton*>(&ref.ptr)) {
         if (!(*button)->Enabled || !(*button)->Visible) return Delivery::NotClickable;
         const std::string_view name = ref.name;
-        return dispatch([&] { screen.onClick(name); });
+        const LifecycleEvent event{LifecycleEvent::Kind::Click, screen, control};
+        return dispatch(&event, [&] { screen.onClick(name); });
     }
     if (auto* const* option = std::get_if<OptionButton*>(&ref.ptr)) {
         if (!(*option)->Enabled || !(*option)->Visible) return Delivery::NotClickable;
@@ -116,7 +121,8 @@ Delivery Lifecycle::click(Screen& screen, std::size_t control)
         const int group = ref.container;
         OptionButton* chosen = *option;
         const std::string_view name = ref.name;
-        return dispatch([&] {
+        const LifecycleEvent event{LifecycleEvent::Kind::Click, screen, control};
+        return dispatch(&event, [&] {
             for (const ControlRef& other : screen.live_) {
                 if (auto* const* o = std::get_if<OptionButton*>(&other.ptr); o && other.container == group)
                     (*o)->Value = (*o == chosen);
@@ -131,14 +137,16 @@ Delivery Lifecycle::keyDown(Screen& screen, i16 keyCode, i16 shift)
 {
     if (ended_) return Delivery::Ended;
     if (!screen.loaded_) return Delivery::NotLoaded;
-    return dispatch([&] { screen.Form_KeyDown(keyCode, shift); });
+    const LifecycleEvent event{LifecycleEvent::Kind::KeyDown, screen, 0, keyCode, shift};
+    return dispatch(&event, [&] { screen.Form_KeyDown(keyCode, shift); });
 }
 
 Delivery Lifecycle::keyUp(Screen& screen, i16 keyCode, i16 shift)
 {
     if (ended_) return Delivery::Ended;
     if (!screen.loaded_) return Delivery::NotLoaded;
-    return dispatch([&] { screen.Form_KeyUp(keyCode, shift); });
+    const LifecycleEvent event{LifecycleEvent::Kind::KeyUp, screen, 0, keyCode, shift};
+    return dispatch(&event, [&] { screen.Form_KeyUp(keyCode, shift); });
 }
 
 Delivery Lifecycle::timerTick(Screen& screen, std::size_t timer)
@@ -152,14 +160,16 @@ Delivery Lifecycle::timerTick(Screen& screen, std::size_t timer)
     if (!(*t)->Enabled) return Delivery::TimerDisabled;
     if (!(*t)->runs()) return Delivery::TimerNoInterval;
     const std::string_view name = ref.name;
-    return dispatch([&] { screen.onTimer(name); });
+    const LifecycleEvent event{LifecycleEvent::Kind::Tick, screen, timer};
+    return dispatch(&event, [&] { screen.onTimer(name); });
 }
 
 Delivery Lifecycle::close(Screen& screen)
 {
     if (ended_) return Delivery::Ended;
     if (!screen.loaded_) return Delivery::NotLoaded;
-    return dispatch([&] {
+    const LifecycleEvent event{LifecycleEvent::Kind::Close, screen};
+    return dispatch(&event, [&] {
         unload(screen);
         if (!anyLoaded()) end();
     });

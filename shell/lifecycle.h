@@ -3,6 +3,7 @@
 // program ends once no screen is loaded after a close.
 #pragma once
 
+#include "shell/event_observer.h"
 #include "shell/screen.h"
 
 #include <array>
@@ -30,6 +31,8 @@ public:
     explicit Lifecycle(Host& host) : host_(host) {}
     // The screens it ends with the program; set once, before start().
     void manage(std::array<Screen*, 4> screens) { screens_ = screens; }
+    // Told of every event it hands to a handler; null for none.
+    void observe(EventObserver* observer) { observer_ = observer; }
 
     // Screen operations used by the handlers.
     void load(Screen& screen);
@@ -39,6 +42,8 @@ public:
     void messageBox(std::string_view text, std::string_view title, int style);
 
     bool ended() const { return ended_; }
+    // The program ended with a fatal error.
+    bool fatal() const { return fatal_; }
     bool anyLoaded() const;
 
     // Events from the window system.
@@ -50,13 +55,16 @@ public:
     Delivery close(Screen& screen);
 
 private:
+    // Runs one event's handler; `event` is null for the program's start.
     template <class Handler>
-    Delivery dispatch(Handler&& handler);
+    Delivery dispatch(const LifecycleEvent* event, Handler&& handler);
     void discardAll();
 
     Host& host_;
     std::array<Screen*, 4> screens_{};
+    EventObserver* observer_ = nullptr;
     bool ended_ = false;
+    bool fatal_ = false;
     bool busy_ = false;
 };
 

@@ -1,6 +1,6 @@
 // The falling balls of level 2, their random respawn, and the random
 // source that is never seeded.
-#include "script/script.h"
+#include "script/simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +11,22 @@ namespace {
 
 struct Game {
     std::ostringstream out, err;
-    ScriptRunner sim{out, err};
+    Simulation sim{out, err};
 
     Game()
     {
         run("click frmstart.opt(0)");
         run("click frmstart.cmdplay");
     }
-    void run(std::string_view line) { sim.runLine(line, 1); }
-    GameScreen& screen() { return sim.program().frmgame; }
+    void run(std::string_view line) { sim.runner.runLine(line, 1); }
+    GameScreen& screen() { return sim.program.frmgame; }
     Shape& wall(std::size_t i) { return screen().c().wall[i]; }
     void toLevel2()
     {
         run("set frmgame.shpball.Left 13600");
         run("set frmgame.shpball.Top 3800");
         run("tick");
-        ASSERT_EQ(sim.program().state.level, 2);
+        ASSERT_EQ(sim.program.state.level, 2);
     }
 };
 
@@ -119,7 +119,7 @@ TEST(FallingBalls, HiddenBallsFallForeverInALongLevelOne)
     g.run("tick 10");
     EXPECT_EQ(g.wall(51).Top, 1073741824.0f);   // adding 40 no longer changes it
     EXPECT_FALSE(g.wall(51).Visible);
-    EXPECT_EQ(g.sim.exitCode(), 0);
+    EXPECT_EQ(g.sim.runner.exitCode(), 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Many games with random keys at every difficulty, checking what must hold
 // whatever the player does; and the same script twice gives the same output.
 #include "shell/difficulty.h"
-#include "script/script.h"
+#include "script/simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ public:
 
     void play(long long totalTicks)
     {
-        Program& p = sim_.program();
+        Program& p = sim_.program;
         long long ticks = 0;
-        while (ticks < totalTicks && !sim_.stopped()) {
+        while (ticks < totalTicks && !sim_.runner.stopped()) {
             if (p.frmstart.shown()) {
                 difficulty_ = pick(4);
                 run("click frmstart.opt(" + std::to_string(difficulty_) + ")");
@@ -50,7 +50,7 @@ public:
             }
         }
         EXPECT_EQ(err_.str(), "");
-        EXPECT_EQ(sim_.exitCode(), 0);
+        EXPECT_EQ(sim_.runner.exitCode(), 0);
     }
 
     const std::string& script() const { return script_; }
@@ -62,7 +62,7 @@ private:
     void run(const std::string& line)
     {
         script_ += line + '\n';
-        sim_.runLine(line, ++lines_);
+        sim_.runner.runLine(line, ++lines_);
     }
 
     void randomKey()
@@ -76,7 +76,7 @@ private:
 
     void checkInvariants()
     {
-        const GameState& s = sim_.program().state;
+        const GameState& s = sim_.program.state;
         ASSERT_EQ(s.score, s.squares * 10);
         ASSERT_LE(s.lives, kDifficulties[static_cast<std::size_t>(difficulty_)].lives + 1);
         ASSERT_GE(s.lives, 0);
@@ -87,7 +87,7 @@ private:
     void checkGameOver()
     {
         ++games_;
-        Program& p = sim_.program();
+        Program& p = sim_.program;
         GameOverControls& g = p.frmgameover.c();
         if (won_) {
             EXPECT_EQ(g.lblrank.Caption, "Delicious");
@@ -101,7 +101,7 @@ private:
 
     std::mt19937 rng_;
     std::ostringstream out_, err_;
-    ScriptRunner sim_;
+    Simulation sim_;
     std::string script_;
     long long lines_ = 0;
     int difficulty_ = 0;
@@ -113,9 +113,9 @@ std::string runScript(const std::string& script)
 {
     std::istringstream in(script);
     std::ostringstream out, err;
-    ScriptRunner sim(out, err);
-    sim.runAll(in);
-    return out.str() + "--- exit " + std::to_string(sim.exitCode()) + '\n' + err.str();
+    Simulation sim(out, err);
+    sim.runner.runAll(in);
+    return out.str() + "--- exit " + std::to_string(sim.runner.exitCode()) + '\n' + err.str();
 }
 
 TEST(LongRun, RandomGamesKeepTheirInvariants)

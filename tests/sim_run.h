@@ -2,7 +2,7 @@
 // what it printed on each stream and the exit code it would end with.
 #pragma once
 
-#include "script/script.h"
+#include "script/simulation.h"
 
 #include <sstream>
 #include <string>
@@ -28,9 +28,9 @@ struct SimRun {
 inline SimRun runScript(std::istream& in)
 {
     std::ostringstream out, err;
-    ScriptRunner sim(out, err);
-    sim.runAll(in);
-    return {out.str(), err.str(), sim.exitCode()};
+    Simulation sim(out, err);
+    sim.runner.runAll(in);
+    return {out.str(), err.str(), sim.runner.exitCode()};
 }
 
 inline SimRun runScript(const std::string& script)

@@ -1,13 +1,12 @@
 // rollumo-sim: plays the game without windows, driven by a script
 // (standard input when no file is named), tick by tick.
 #include "app_info.h"
-#include "script/script.h"
+#include "script/script_file.h"
+#include "script/simulation.h"
 #include "tools/file_output.h"
 #include "tools/sim_command_line.h"
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <unistd.h>
@@ -26,26 +25,20 @@ int main(int argc, char** argv)
 
     const bool fromStdin = line.script.empty() || line.script == "-";
     std::ifstream file;
-    if (!fromStdin) {
-        errno = 0;
-        std::error_code ec;
-        // A directory opens like a file here, then fails on the first read.
-        if (std::filesystem::is_directory(line.script, ec)) errno = EISDIR;
-        else file.open(line.script);
-        if (!file.is_open()) {
-            std::cerr << "rollumo-sim: cannot read " << line.script << ": "
-                      << std::strerror(errno ? errno : EIO) << '\n';
-            return 2;
-        }
+    std::string why;
+    if (!fromStdin && !rollumo::openScript(line.script, file, why)) {
+        std::cerr << "rollumo-sim: cannot read " << line.script << ": " << why << '\n';
+        return 2;
     }
     rollumo::FileOutput stdoutBuffer(STDOUT_FILENO);
     std::ostream out(&stdoutBuffer);
-    rollumo::ScriptRunner runner(out, std::cerr);
-    runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
+    rollumo::Simulation sim(out, std::cerr);
+    if (line.verify) sim.runner.verifyCheckpoints();
+    sim.runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
     out.flush();
     if (stdoutBuffer.error()) {
         std::cerr << "rollumo-sim: write error: " << std::strerror(stdoutBuffer.error()) << '\n';
         return 2;
     }
-    return runner.exitCode();
+    return sim.runner.exitCode();
 }

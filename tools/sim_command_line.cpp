@@ -3,14 +3,19 @@
 namespace rollumo {
 
 const std::string_view simHelpText = R"(Usage: rollumo-sim [OPTION]... [SCRIPT]
+  or:  rollumo-sim --verify FILE
 Play Rollumo without windows, driven by a script: one command per line, read
 from SCRIPT, or from standard input when SCRIPT is - or not given. The game
 starts as in its windows, with the start screen shown; time passes only
 through tick. Blank lines and lines starting with # are skipped.
 
 Options:
-  -h, --help     print this help and exit
-      --version  print the version and exit
+  -h, --help         print this help and exit
+      --version      print the version and exit
+      --verify FILE  run FILE, a recording made by rollumo --record, and
+                     compare each checkpoint in it with the state reached
+                     here; the first difference is printed as
+                     verify: line N: NAME recorded VALUE, replayed VALUE
 
 Commands:
   click S.C              click button or option button C of screen S
@@ -38,6 +43,7 @@ Exit status:
   2  a line was an error, the command line or SCRIPT was bad, or standard
      output could not be written
   3  the game stopped with a fatal error (fatal: MESSAGE)
+  4  with --verify: a checkpoint differed
 )";
 
 SimCommandLine parseSimCommandLine(std::span<const char* const> args)
@@ -50,7 +56,9 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
     };
     bool haveScript = false;
     bool optionsEnded = false;
-    for (const std::string_view arg : args) {
+    std::string_view verifyFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
             if (arg == "--") {
                 optionsEnded = true;
@@ -64,11 +72,28 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 out.action = SimCommandLine::Action::Version;
                 return out;
             }
+            if (arg == "--verify" || arg.starts_with("--verify=")) {
+                if (out.verify) return bad("rollumo-sim: --verify is given twice");
+                out.verify = true;
+                if (arg != "--verify") {
+                    verifyFile = arg.substr(std::string_view("--verify=").size());
+                } else if (++i < args.size()) {
+                    verifyFile = args[i];
+                } else {
+                    return bad("rollumo-sim: --verify needs a FILE (try 'rollumo-sim --help')");
+                }
+                continue;
+            }
             return bad("rollumo-sim: unknown option '" + std::string(arg) + "' (try 'rollumo-sim --help')");
         }
         if (haveScript) return bad("usage: rollumo-sim [OPTION]... [SCRIPT]");
         out.script = arg;
         haveScript = true;
+    }
+    if (out.verify) {
+        // The recording is the script.
+        if (haveScript) return bad("usage: rollumo-sim --verify FILE");
+        out.script = verifyFile;
     }
     return out;
 }

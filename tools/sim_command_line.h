@@ -11,6 +11,7 @@ struct SimCommandLine {
     enum class Action { Run, Help, Version, Bad };
     Action action = Action::Run;
     std::string script;    // the file to run; empty or "-" for standard input
+    bool verify = false;   // check the script's checkpoints on the way
     std::string message;   // for Bad: the one line for standard error
 };
 

@@ -8,6 +8,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/folder"
 printf 'print lives\n' > "$work/one.sim"
+# A recording whose one checkpoint no longer holds: the state at the
+# start, with one value changed.
+printf '# checkpoint %s\nprint lives\n' "$(printf 'dump\n' | "$sim" | tail -n 1 | sed 's/"lives":0/"lives":4/')" \
+    > "$work/changed.sim"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 failures=0
@@ -49,6 +53,17 @@ check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND
 check "$game" 1 err "rollumo: cannot open a display: *nosuch*"                  -platform nosuch
 check "$game" 1 err "rollumo: cannot open a display: could not connect to display :1023.0" --scale 0.5 -display :1023.0
 check env     1 err "rollumo: cannot open a display: could not connect to display :1023" DISPLAY=:1023 "$game"
+check "$game" 2 err "rollumo: cannot create $work/nowhere/game.sim: No such file or directory" --record "$work/nowhere/game.sim"
+check "$game" 2 err "rollumo: cannot create $work/folder: Is a directory"      --record "$work/folder"
+check "$game" 2 err "rollumo: missing value after '--record'*"                  --record
+check "$game" 2 err "rollumo: cannot read $work/missing.sim: No such file or directory" --replay "$work/missing.sim"
+check "$game" 2 err "rollumo: cannot read $work/folder: Is a directory"        --replay "$work/folder"
+check "$game" 2 err "rollumo: --speed needs --replay (try 'rollumo --help')"    --speed 2
+check "$game" 2 err "rollumo: --screenshot needs --replay (try 'rollumo --help')" --screenshot shot
+check "$game" 2 err "rollumo: --speed -1: the speed must be a number from 0 up" --replay "$work/one.sim" --speed -1
+check "$game" 2 err "rollumo: --speed fast: the speed must be a number from 0 up" --replay "$work/one.sim" --speed fast
+check "$game" 2 err "rollumo: --speed inf: the speed must be a number from 0 up" --replay "$work/one.sim" --speed inf
+check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --replay "$work/one.sim" --speed 0.5
 check "$sim"  0 out "Usage: rollumo-sim \[OPTION\]... \[SCRIPT\]"                   --help
 check "$sim"  0 out "rollumo-sim $v"                                            --version
 check "$sim"  0 out "event: load frmstart"                                      -
@@ -58,9 +73,25 @@ check "$sim"  2 err "rollumo-sim: unknown option '--bogus' (try 'rollumo-sim --h
 check "$sim"  2 err "usage: rollumo-sim \[OPTION\]... \[SCRIPT\]"                   "$work/one.sim" "$work/one.sim"
 check "$sim"  2 err "rollumo-sim: cannot read $work/missing.sim: No such file or directory" "$work/missing.sim"
 check "$sim"  2 err "rollumo-sim: cannot read $work/folder: Is a directory"    "$work/folder"
+check "$sim"  0 out "event: load frmstart"                                      --verify "$work/one.sim"
+check "$sim"  0 out "event: load frmstart"                                      --verify="$work/one.sim"
+check "$sim"  2 err "rollumo-sim: --verify needs a FILE (try 'rollumo-sim --help')" --verify
+check "$sim"  2 err "usage: rollumo-sim --verify FILE"                          --verify "$work/one.sim" "$work/one.sim"
+check "$sim"  2 err "rollumo-sim: --verify is given twice"                      --verify "$work/one.sim" --verify "$work/one.sim"
+check "$sim"  2 err "rollumo-sim: cannot read $work/missing.sim: No such file or directory" --verify "$work/missing.sim"
 if [ "$(id -u)" -ne 0 ]; then   # root reads every file
     printf 'tick\n' > "$work/locked.sim"; chmod 000 "$work/locked.sim"
     check "$sim" 2 err "rollumo-sim: cannot read $work/locked.sim: Permission denied" "$work/locked.sim"
+fi
+
+# A checkpoint that differs: the events on standard output as ever, the
+# difference on standard error, exit 4.
+rc=0
+"$sim" --verify "$work/changed.sim" > "$work/out" 2> "$work/err" || rc=$?
+if [ "$rc" -ne 4 ] || [ "$(cat "$work/err")" != "verify: line 1: lives recorded 4, replayed 0" ] ||
+    [ "$(head -n 1 "$work/out")" != "event: load frmstart" ] || grep -q '^lives' "$work/out"; then
+    echo "FAIL: rollumo-sim --verify changed.sim: exit $rc, stderr '$(cat "$work/err")'"
+    failures=$((failures + 1))
 fi
 
 [ "$failures" -eq 0 ] && echo "all command-line cases pass"

@@ -5,7 +5,7 @@
 // naming a line the script has; no control byte but the line ends on
 // either stream, so nothing it echoes can steer a terminal.
 #include "contract.h"
-#include "script/script.h"
+#include "script/simulation.h"
 
 #include <charconv>
 #include <cstdint>
@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ostringstream out, err;
     std::istringstream in(input);
-    rollumo::ScriptRunner sim(out, err);
+    rollumo::Simulation simulation(out, err);
+    rollumo::ScriptRunner& sim = simulation.runner;
     sim.runAll(in);
     const std::string o = out.str(), e = err.str();
     noControlBytes(o, "standard output");

@@ -3,7 +3,7 @@
 // runs against a program with all four screens loaded; when set takes the
 // value, what print then writes is set again and must print the same.
 #include "contract.h"
-#include "script/script.h"
+#include "script/simulation.h"
 
 #include <cstdint>
 #include <sstream>
@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::ostringstream out, err;
-    rollumo::ScriptRunner sim(out, err);
-    rollumo::Program& program = sim.program();
+    rollumo::Simulation simulation(out, err);
+    rollumo::ScriptRunner& sim = simulation.runner;
+    rollumo::Program& program = simulation.program;
     for (rollumo::Screen* screen : program.screens()) program.lifecycle.load(*screen);
 
     // The value as print writes it, or why print failed.

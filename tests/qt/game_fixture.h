@@ -3,6 +3,7 @@
 // where a modal box runs its own, and tick the model's timers themselves.
 #pragma once
 
+#include "qt/label_painter.h"
 #include "qt/qt_host.h"
 #include "qt/screen_window.h"
 #include "qt/twips.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rollumo::test {
@@ -66,6 +69,22 @@ inline void ballInto(PlayfieldControls& k, std::size_t wall)
     const Shape& w = k.wall[wall];
     k.shpball.Left = w.Left + (w.Width - k.shpball.Width) / 2;
     k.shpball.Top = w.Top + (w.Height - k.shpball.Height) / 2;
+}
+
+// What a picture of a window on black shows where `label` lies, against
+// the label drawn alone with `caption`.
+inline bool showsLabel(const QImage& shot, const Label& label, const std::string& caption)
+{
+    Label expected = label;
+    expected.Caption = caption;
+    expected.Visible = true;
+    const QRect r = pixelRect(label);
+    QImage alone(r.size(), QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    QPainter p(&alone);
+    paintLabel(p, expected, QRect(QPoint(0, 0), r.size()));
+    p.end();
+    return shot.copy(r).convertToFormat(QImage::Format_RGB32) == alone;
 }
 
 // Pixels of exactly this colour inside a rectangle.

@@ -2,9 +2,6 @@
 // the growing title held to its label, and its two buttons.
 #include "game_fixture.h"
 
-#include "qt/label_painter.h"
-
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,22 +34,6 @@ protected:
         settle();
         ASSERT_FALSE(program.frmgame.loaded());
         ASSERT_TRUE(program.frmgameover.loaded());
-    }
-
-    // What the window shows where `label` lies, against the label drawn
-    // alone with `caption`.
-    bool showsLabel(const QImage& shot, const Label& label, const std::string& caption)
-    {
-        Label expected = label;
-        expected.Caption = caption;
-        expected.Visible = true;
-        const QRect r = pixelRect(label);
-        QImage alone(r.size(), QImage::Format_RGB32);
-        alone.fill(Qt::black);
-        QPainter p(&alone);
-        paintLabel(p, expected, QRect(QPoint(0, 0), r.size()));
-        p.end();
-        return shot.copy(r) == alone;
     }
 };
 

@@ -1,25 +1,15 @@
 // GoogleTest with one QApplication for the whole run, set up like the
 // game's own. It is made when the tests run, not when they are listed.
 #include "qt/application_setup.h"
+#include "qt/offscreen_notes.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-QtMessageHandler g_previousHandler = nullptr;
-
-// The offscreen platform cannot raise windows and says so each time.
-void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    if (g_previousHandler) g_previousHandler(type, context, message);
-    else std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 class QtEnvironment final : public ::testing::Environment {
 public:
@@ -28,7 +18,7 @@ public:
         static int argc = 1;
         static char name[] = "rollumo_qt_tests";
         static char* argv[] = {name, nullptr};
-        g_previousHandler = qInstallMessageHandler(quietOffscreenNotes);
+        rollumo::quietOffscreenNotes();
         app_ = std::make_unique<QApplication>(argc, argv);
         rollumo::prepareApplication(*app_);
     }

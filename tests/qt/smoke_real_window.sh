@@ -5,10 +5,21 @@
 set -euo pipefail
 
 game=${1:?usage: smoke_real_window.sh PATH/TO/rollumo}
-command -v import > /dev/null && command -v convert > /dev/null ||
-    { echo "FAIL: ImageMagick is not installed" >&2; exit 1; }
-. "$(dirname "$0")/x_session.sh"
-start_x
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed (xvfb, xdotool, imagemagick)" >&2; exit 1; }
+done
+
+# shellcheck source=own_x_server.sh
+source "$(dirname "$0")/own_x_server.sh"
+
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    fail "window \"$1\" did not close"
+}
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
 
 # The ball's vertical centre: the mean row of pure red pixels in the
 # column where the ball starts (the labels above it are left out).
@@ -18,7 +29,8 @@ ball_row() {
         awk -F'[ ,:]+' '/#FF0000/ { sum += $2; n++ } END { if (n < 100) print -1; else printf "%d\n", 140 + sum / n }'
 }
 
-start_game "$game"
+"$game" > "$work/game.log" 2>&1 &
+game_pid=$!
 
 start=$(window "Main Screen")
 click "$start" 392 112    # Easy
@@ -47,6 +59,12 @@ start=$(window "Main Screen")
 xdotool windowraise "$start"
 click "$start" 424 296    # Quit
 
-game_ends
-[ "$game_status" -eq 0 ] || fail "the program exited with $game_status: $(cat "$work/game.log")"
+for _ in $(seq 100); do kill -0 "$game_pid" 2> /dev/null || break; sleep 0.05; done
+kill -0 "$game_pid" 2> /dev/null && fail "the program did not end after Quit"
+set +e
+wait "$game_pid"
+code=$?
+set -e
+game_pid=""
+[ "$code" -eq 0 ] || fail "the program exited with $code: $(cat "$work/game.log")"
 echo "PASS"

@@ -1,0 +1,10 @@
+// The offscreen platform, which draws the windows into memory (for
+// pictures and tests), cannot raise a window and says so each time one is
+// shown. Those notes are dropped; every other message goes on as before.
+#pragma once
+
+namespace rollumo {
+
+void quietOffscreenNotes();
+
+} // namespace rollumo

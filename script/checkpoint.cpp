@@ -1,0 +1,116 @@
+#include "script/checkpoint.h"
+
+#include "script/names.h"
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace rollumo {
+
+namespace {
+
+constexpr std::string_view kMark = "# checkpoint ";
+
+using Entries = std::vector<std::pair<std::string_view, std::string_view>>;
+
+void skipBlanks(std::string_view& s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+}
+
+// A JSON string at the front of `s`, quotes and escapes kept as written.
+std::optional<std::string_view> takeString(std::string_view& s)
+{
+    if (s.empty() || s.front() != '"') return std::nullopt;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i] == '\\') ++i;
+        else if (s[i] == '"') {
+            const std::string_view token = s.substr(0, i + 1);
+            s.remove_prefix(i + 1);
+            return token;
+        }
+    }
+    return std::nullopt;
+}
+
+// A number, true or false: the text up to the next comma or brace.
+std::optional<std::string_view> takeWord(std::string_view& s)
+{
+    std::size_t n = 0;
+    while (n < s.size() && s[n] != ',' && s[n] != '}' && s[n] != ' ') ++n;
+    if (n == 0) return std::nullopt;
+    const std::string_view token = s.substr(0, n);
+    s.remove_prefix(n);
+    return token;
+}
+
+// The names and values of a flat JSON object, in their order, as text.
+std::optional<Entries> readFlatObject(std::string_view s)
+{
+    Entries out;
+    skipBlanks(s);
+    if (s.empty() || s.front() != '{') return std::nullopt;
+    s.remove_prefix(1);
+    skipBlanks(s);
+    if (!s.empty() && s.front() == '}') s.remove_prefix(1);
+    else {
+        while (true) {
+            skipBlanks(s);
+            const auto name = takeString(s);
+            skipBlanks(s);
+            if (!name || s.empty() || s.front() != ':') return std::nullopt;
+            s.remove_prefix(1);
+            skipBlanks(s);
+            const auto value = !s.empty() && s.front() == '"' ? takeString(s) : takeWord(s);
+            if (!value) return std::nullopt;
+            out.emplace_back(name->substr(1, name->size() - 2), *value);
+            skipBlanks(s);
+            if (s.empty()) return std::nullopt;
+            const char c = s.front();
+            s.remove_prefix(1);
+            if (c == '}') break;
+            if (c != ',') return std::nullopt;
+        }
+    }
+    skipBlanks(s);
+    if (!s.empty()) return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::string checkpointLine(Program& program)
+{
+    std::string line(kMark);
+    line += dumpJson(program);
+    return line;
+}
+
+std::optional<std::string_view> checkpointJson(std::string_view comment)
+{
+    if (!comment.starts_with(kMark)) return std::nullopt;
+    return comment.substr(kMark.size());
+}
+
+std::optional<StateDifference> firstDifference(std::string_view recorded, std::string_view replayed, bool& readable)
+{
+    const auto was = readFlatObject(recorded);
+    const auto is = readFlatObject(replayed);
+    readable = was.has_value();
+    if (!was || !is) return std::nullopt;
+    std::unordered_map<std::string_view, std::string_view> recordedValue(was->begin(), was->end());
+    constexpr std::string_view absent = "absent";
+    for (const auto& [name, value] : *is) {
+        const auto it = recordedValue.find(name);
+        const std::string_view old = it == recordedValue.end() ? absent : it->second;
+        if (old != value) return StateDifference{std::string(name), std::string(old), std::string(value)};
+        if (it != recordedValue.end()) recordedValue.erase(it);
+    }
+    // Names the replayed state lacks, in the recorded order.
+    for (const auto& [name, value] : *was)
+        if (recordedValue.contains(name)) return StateDifference{std::string(name), std::string(value), std::string(absent)};
+    return std::nullopt;
+}
+
+} // namespace rollumo

@@ -1,0 +1,57 @@
+// Records the live session as a script that rollumo-sim runs: a line for
+// each event the lifecycle handled, in its order, with a run of ticks of
+// one timer as one tick line, and a checkpoint of the whole state when a
+// game ends and just before the event that ends the program.
+#pragma once
+
+#include "program/program.h"
+#include "script/recording_file.h"
+#include "shell/event_observer.h"
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace rollumo {
+
+class Recorder final : public EventObserver {
+public:
+    // Watches `program`'s lifecycle from now on. When a write fails the
+    // recording stops with one line on `err`; the game goes on.
+    Recorder(Program& program, std::unique_ptr<RecordingFile> file, std::ostream& err);
+    // Writes the last run of ticks.
+    ~Recorder() override;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // The comment lines a recording starts with: who wrote it, when, and
+    // the options the game was started with.
+    void writeHeader(std::string_view version, std::string_view options);
+
+    bool stopped() const { return !file_; }
+
+    void delivering(const LifecycleEvent& event) override;
+    void handled(const LifecycleEvent& event) override;
+
+private:
+    struct TickRun {
+        const Screen* screen;
+        std::size_t timer;
+        long long count;
+    };
+
+    void write(std::string_view line);
+    void writeTicks();
+    std::string eventLine(const LifecycleEvent& event) const;
+
+    Program& program_;
+    std::unique_ptr<RecordingFile> file_;
+    std::ostream& err_;
+    std::optional<TickRun> run_;
+    std::string stateBefore_;   // before a click or a close, which may end the program
+    bool gameWasLoaded_ = false;
+};
+
+} // namespace rollumo

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# `cmake --install` into an empty prefix: exactly the listed files and
+# nothing outside the prefix; a valid launcher entry, metadata and manual
+# pages; icons of the size their folder says; and both installed programs
+# run from there without a display and without the build tree.
+set -uo pipefail
+build=$1 expected=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) > "$work/installed"
+LC_ALL=C sort "$expected" | diff -u - "$work/installed" > "$work/diff" || fail "installed files differ from the list:$(printf '\n'; cat "$work/diff")"
+while read -r file; do
+    case $file in "$prefix"/*) ;; *) fail "installed outside the prefix: $file" ;; esac
+done < "$build/install_manifest.txt"
+
+entry=$prefix/share/applications/org.rollumo.Rollumo.desktop
+out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
+for key in Name GenericName Comment Exec Icon Keywords; do
+    grep -q "^$key=." "$entry" || fail "the launcher entry has no $key"
+done
+grep -qx 'Categories=Game;ArcadeGame;' "$entry" || fail "the launcher entry's categories"
+grep -qx 'Icon=org.rollumo.Rollumo' "$entry" || fail "the launcher entry's icon"
+
+metainfo=$prefix/share/metainfo/org.rollumo.Rollumo.metainfo.xml
+appstreamcli validate --no-net "$metainfo" > "$work/as" 2>&1 || fail "appstreamcli validate: $(cat "$work/as")"
+grep -E '^(E|W):' "$work/as" && fail "appstreamcli validate has errors or warnings"
+v=$("$prefix/bin/rollumo" --version) || fail "installed rollumo --version failed"
+grep -q "<release version=\"${v#rollumo }\" date=\"[0-9-]*\"" "$metainfo" || fail "no release $v with a date in the metadata"
+
+# Each page renders clean and names every option its program's --help does.
+for page in man6/rollumo.6 man1/rollumo-sim.1; do
+    program=$(basename "${page%.*}")
+    out=$(groff -man -ww -z "$prefix/share/man/$page" 2>&1) && [ -z "$out" ] || fail "groff on $page: $out"
+    groff -man -Tascii -P-cbou "$prefix/share/man/$page" > "$work/page" 2> /dev/null
+    for option in $("$prefix/bin/$program" --help | grep -oE -- '--[a-z]+' | sort -u); do
+        grep -qF -- "$option" "$work/page" || fail "$page does not explain $option"
+    done
+done
+
+for size in 16 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.rollumo.Rollumo.png
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "icon $size: $(file -b "$png")"
+done
+
+# The installed programs, with no build tree to lean on.
+for program in rollumo rollumo-sim; do
+    readelf -d "$prefix/bin/$program" | grep -qE 'R(UN)?PATH' && fail "$program carries a library search path"
+done
+[[ $v =~ ^rollumo\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "installed rollumo --version: '$v'"
+"$prefix/bin/rollumo-sim" --help > "$work/help" 2>&1 && head -n 1 "$work/help" | grep -q '^Usage: rollumo-sim' ||
+    fail "installed rollumo-sim --help: $(head -n 2 "$work/help")"
+printf 'click frmstart.cmdquit\n' | "$prefix/bin/rollumo-sim" - > "$work/played" 2>&1
+grep -qx 'event: end' "$work/played" || fail "installed rollumo-sim did not play: $(head -n 3 "$work/played")"
+
+[ "$failures" -eq 0 ] && echo "PASS" || exit 1
