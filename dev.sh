@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Rollumo on Debian 12.
 #   ./dev.sh play   build and start the game
-#   ./dev.sh test   build and run every test (also under the sanitizers)
+#   ./dev.sh test   build and run every test (also under the sanitizers),
+#                   then each fuzz target for 30 seconds
+#   ./dev.sh fuzz [SECONDS]   run each fuzz target longer (default 600 s)
+# JOBS=N sets the build and test jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,9 +12,12 @@ cd "$(dirname "$0")"
 # Routed Gothic Narrow) for the title face "Agency FB".
 # The icon is rendered with rsvg-convert, the manual pages written by
 # help2man; the install and package tests check them with the rest.
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
+# clang and its runtime build the fuzz targets (libFuzzer); libxcb1-dev has
+# the X event types the Qt host reads.
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev
           xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
-          librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev file lintian)
+          librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev file lintian
+          clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -26,11 +32,36 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 build() { # DIR [CMAKE OPTIONS...]
     local dir=$1; shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
     cmake --build "$dir" -j "$jobs"
+}
+
+# Builds the fuzz targets with clang and runs each for SECONDS, from the
+# golden scripts, the kept regressions and the corpus grown so far. A
+# broken contract stops here with the input in build-fuzz/artifacts/.
+fuzz() { # SECONDS
+    CC=clang-14 CXX=clang++-14 build build-fuzz -DROLLUMO_FUZZ=ON -DROLLUMO_QT=OFF -DROLLUMO_BENCH=OFF \
+        -DBUILD_TESTING=OFF
+    local target
+    for target in script value; do
+        local corpus=build-fuzz/corpus/$target artifacts=build-fuzz/artifacts/$target log=build-fuzz/fuzz_$target.log
+        mkdir -p "$corpus" "$artifacts"
+        cp tests/scripts/*.sim "$corpus"/
+        local seeds=()
+        [ -d "tests/fuzz/regressions/$target" ] && seeds=("tests/fuzz/regressions/$target")
+        echo "== fuzz_$target for $1 s"
+        if ! "build-fuzz/tests/fuzz/fuzz_$target" -max_total_time="$1" -max_len=4096 -timeout=10 \
+                -dict=tests/fuzz/script.dict -artifact_prefix="$artifacts/" -print_final_stats=1 \
+                "$corpus" "${seeds[@]}" > "$log" 2>&1; then
+            tail -n 40 "$log"
+            echo "fuzz_$target: the contract broke; the input is in $artifacts/" >&2
+            return 1
+        fi
+        grep -E '^#[0-9]+[[:space:]]+DONE|^Done |^stat::(average_exec_per_sec|peak_rss_mb)' "$log"
+    done
 }
 
 case "${1:-}" in
@@ -44,11 +75,16 @@ test)
     build build -DROLLUMO_QT=ON -DROLLUMO_BENCH=ON -DROLLUMO_SANITIZE=OFF
     ctest --test-dir build --output-on-failure -j "$jobs"
     echo "== again under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build build-sanitize -DROLLUMO_SANITIZE=ON -DROLLUMO_QT=OFF -DROLLUMO_BENCH=OFF
+    build build-sanitize -DROLLUMO_SANITIZE=ON -DROLLUMO_QT=ON -DROLLUMO_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    fuzz 30
+    ;;
+fuzz)
+    install_missing
+    fuzz "${2:-600}"
     ;;
 *)
-    echo "usage: ./dev.sh play | ./dev.sh test" >&2
+    echo "usage: ./dev.sh play | ./dev.sh test | ./dev.sh fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

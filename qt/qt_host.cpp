@@ -57,8 +57,13 @@ void QtHost::messageBox(std::string_view text, std::string_view title, int style
     QWidget* parent = QApplication::activeWindow();
     if (parent && !qobject_cast<ScreenWindow*>(parent)) parent = nullptr;
     showBox(parent, text, title, style);
-    for (auto& w : windows_)
-        if (w) w->resumeTimers();
+    for (auto& w : windows_) {
+        if (!w) continue;
+        w->resumeTimers();
+        // A window lost while the box was open could not close then: the
+        // handler that opened the box still runs. It closes after.
+        if (w->lost()) QTimer::singleShot(0, w.data(), [window = w.data()] { window->close(); });
+    }
 }
 
 void QtHost::showBox(QWidget* parent, std::string_view text, std::string_view title, int style)
@@ -150,6 +155,16 @@ void QtHost::key(Screen& screen, bool down, i16 code, i16 shift)
 void QtHost::close(Screen& screen)
 {
     if (program_) program_->lifecycle.close(screen);
+}
+
+void QtHost::windowDestroyed(QWidget& window)
+{
+    // The close comes once Qt has done with the notice.
+    auto* screenWindow = qobject_cast<ScreenWindow*>(&window);
+    QTimer::singleShot(0, &window, [&window, screenWindow] {
+        if (screenWindow) screenWindow->windowLost();
+        else window.close();
+    });
 }
 
 void QtHost::runTicks(Screen& screen, std::size_t timer, const TickPacer::Due& due, TickPacer::Nanos period,

@@ -4,6 +4,7 @@
 // windows in line with the model.
 #pragma once
 
+#include "qt/destroyed_window_watch.h"
 #include "qt/tick_pacer.h"
 #include "shell/host.h"
 #include "shell/numeric.h"
@@ -62,6 +63,9 @@ public:
     void click(Screen& screen, std::size_t control);
     void key(Screen& screen, bool down, i16 code, i16 shift);
     void close(Screen& screen);
+    // Another X client destroyed this top-level window: for a screen that
+    // counts as its close control, for a message box as its answer.
+    void windowDestroyed(QWidget& window);
 
     // The timers' monotonic clock, in nanoseconds.
     TickPacer::Nanos clockNanos() const { return clock_.nsecsElapsed(); }
@@ -91,6 +95,7 @@ private:
     std::array<QPointer<ScreenWindow>, 4> windows_;
     QElapsedTimer clock_;
     std::function<void(const TickRecord&)> tickObserver_;
+    DestroyedWindowWatch destroyedWatch_{[this](QWidget& window) { windowDestroyed(window); }};
     bool inTickBatch_ = false;
     bool scripted_ = false;
     int boxMs_ = 0;

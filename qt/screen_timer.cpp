@@ -15,8 +15,7 @@ ScreenTimer::ScreenTimer(QtHost& host, Screen& screen, std::size_t controlIndex,
 void ScreenTimer::follow(const Timer& model)
 {
     // A replay's script brings the ticks itself.
-    const bool wanted = model.Enabled && model.Interval > 0 && !host_.scripted();
-    if (!wanted) {
+    if (!model.runs() || host_.scripted()) {
         stop();
         return;
     }

@@ -192,6 +192,12 @@ void ScreenWindow::detach()
     hide();
 }
 
+void ScreenWindow::windowLost()
+{
+    lost_ = true;
+    close();
+}
+
 void ScreenWindow::pauseTimers()
 {
     for (ScreenTimer* t : timers_) t->stop();

@@ -38,6 +38,11 @@ public:
     // The screen was unloaded: its timers stop and its controls are gone.
     void detach();
 
+    // Another X client destroyed the window: that counts as its close
+    // control. lost() stays true should the close be refused meanwhile.
+    void windowLost();
+    bool lost() const { return lost_; }
+
     // Timers hold still while a message box is open and start afresh after.
     void pauseTimers();
     void resumeTimers();
@@ -63,6 +68,7 @@ private:
     QtHost& host_;
     Screen& screen_;
     bool attached_ = true;
+    bool lost_ = false;
     std::vector<Child> children_;
     std::map<int, QButtonGroup*> groups_;   // option buttons by frame
     std::vector<ScreenTimer*> timers_;

@@ -231,15 +231,26 @@ bool writeValue(Program& program, const Target& t, std::string_view text, std::s
         why = joined("'", text, "' is not ", kind);
         return false;
     };
-    if (auto* single = std::get_if<Single*>(&f)) {
-        const auto v = parseSingle(text);
-        if (!v) return bad("a finite number");
-        **single = *v;
+    // A number that no single holds is too big, not "not a number".
+    const auto single = [&]() -> std::optional<Single> {
+        const auto number = readDouble(text);
+        if (!number) {
+            bad("a finite number");
+            return std::nullopt;
+        }
+        const auto v = toSingle(*number);
+        if (!v) why = tooBig(text, t.name);
+        return v;
+    };
+    if (auto* position = std::get_if<Single*>(&f)) {
+        const auto v = single();
+        if (!v) return false;
+        **position = *v;
         return true;
     }
     if (auto* font = std::get_if<Font*>(&f)) {
-        const auto v = parseSingle(text);
-        if (!v) return bad("a finite number");
+        const auto v = single();
+        if (!v) return false;
         if (!(*v > 0 && *v <= kMaxFontSize)) {
             why = tooBig(text, t.name);
             return false;

@@ -4,6 +4,7 @@
 #include "script/names.h"
 #include "script/value_text.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ std::string reasonFor(Delivery d, std::string_view screen)
     case Delivery::NotClickable: return "not a button or option button that can be clicked";
     case Delivery::NotATimer: return "not a timer";
     case Delivery::TimerDisabled: return "the timer is not enabled";
+    case Delivery::TimerNoInterval: return "the timer's Interval is 0";
     case Delivery::Busy: return "a handler is still running";
     case Delivery::Ended: return "the program has ended";
     case Delivery::Handled:
@@ -69,20 +71,45 @@ int ScriptRunner::exitCode() const
 void ScriptRunner::fail(long long lineNumber, std::string_view reason)
 {
     anyError_ = true;
-    err_ << "error: line " << lineNumber << ": " << reason << '\n';
+    // Reasons echo the script's own bytes.
+    err_ << "error: line " << lineNumber << ": " << withControlsEscaped(reason) << '\n';
 }
 
 bool ScriptRunner::runNext(std::istream& in)
 {
-    std::string line;
-    if (!std::getline(in, line)) return false;
-    runLine(line, ++linesRead_);
-    return true;
+    if (readerOf_ != &in) {
+        reader_.emplace(in);
+        readerOf_ = &in;
+        inputOver_ = false;
+    }
+    if (inputOver_) return false;
+    const LineReader::Result line = reader_->next();
+    const long long n = reader_->number();
+    switch (line.kind) {
+    case LineReader::Kind::Line:
+        try {
+            runLine(line.text, n);
+        } catch (const std::bad_alloc&) {
+            // A handler may have stopped half way: nothing after it could
+            // be trusted.
+            fail(n, "out of memory");
+            inputOver_ = true;
+            return false;
+        }
+        return true;
+    case LineReader::Kind::TooLong: fail(n, "line too long"); return true;
+    case LineReader::Kind::Failed: fail(n, joined("cannot read: ", line.text)); break;
+    case LineReader::Kind::End: break;
+    }
+    inputOver_ = true;
+    return false;
 }
 
 void ScriptRunner::runAll(std::istream& in)
 {
-    while (!stopped() && runNext(in)) {}
+    // Once output cannot be written, nothing more the script does can be
+    // seen.
+    while (!stopped() && out_ && runNext(in)) {}
 }
 
 void ScriptRunner::continueTicks()
@@ -143,8 +170,8 @@ void ScriptRunner::runLine(std::string_view line, long long n)
     };
     const auto count = [&](std::string_view text, long long& value) {
         const auto v = parseInteger(text);
-        if (!v || *v < 0) {
-            fail(n, joined("'", text, "' is not a tick count"));
+        if (!v || *v < 0 || *v > INT32_MAX) {
+            fail(n, joined("'", text, "' is not a tick count (0 to 2147483647)"));
             return false;
         }
         value = *v;

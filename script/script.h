@@ -4,6 +4,7 @@
 #pragma once
 
 #include "program/program.h"
+#include "script/line_reader.h"
 
 #include <istream>
 #include <optional>
@@ -28,9 +29,12 @@ public:
 
     // Runs one script line; line numbers count from 1.
     void runLine(std::string_view line, long long lineNumber);
-    // Reads and runs the next line of `in`; false at its end.
+    // Reads and runs the next line of `in`; false at its end, after a read
+    // that failed or a line that ran out of memory (each said as an error
+    // line).
     bool runNext(std::istream& in);
-    // Runs every line of a script until its end or the end of the program.
+    // Runs every line of a script until its end, the end of the program,
+    // what ends runNext, or output that can no longer be written.
     void runAll(std::istream& in);
 
     // Without a pace every tick of a line runs at once.
@@ -68,7 +72,10 @@ private:
     std::ostream& err_;
     TickPace* pace_ = nullptr;
     std::optional<Ticking> ticking_;
-    long long linesRead_ = 0;
+    // Reads ahead in its stream and keeps where lines end: one per stream.
+    std::optional<LineReader> reader_;
+    const std::istream* readerOf_ = nullptr;
+    bool inputOver_ = false;
     bool anyError_ = false;
     bool verifying_ = false;
     bool diverged_ = false;

@@ -3,33 +3,50 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace rollumo {
+
+namespace {
+
+// Control bytes as JSON escapes them; false for any other byte.
+bool appendControlEscape(std::string& out, char ch)
+{
+    switch (ch) {
+    case '\n': out += "\\n"; return true;
+    case '\r': out += "\\r"; return true;
+    case '\t': out += "\\t"; return true;
+    case '\b': out += "\\b"; return true;
+    case '\f': out += "\\f"; return true;
+    default: break;
+    }
+    const auto u = static_cast<unsigned char>(ch);
+    if (u >= 0x20 && u != 0x7F) return false;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\u%04x", u);
+    out += buf;
+    return true;
+}
+
+} // namespace
 
 std::string quoted(std::string_view text)
 {
     std::string out = "\"";
     for (const char ch : text) {
-        const auto u = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (u < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", u);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
+        if (ch == '"') out += "\\\"";
+        else if (ch == '\\') out += "\\\\";
+        else if (!appendControlEscape(out, ch)) out += ch;
     }
     out += '"';
+    return out;
+}
+
+std::string withControlsEscaped(std::string_view text)
+{
+    std::string out;
+    for (const char ch : text)
+        if (!appendControlEscape(out, ch)) out += ch;
     return out;
 }
 
@@ -54,23 +71,19 @@ std::string colorText(Color c)
 
 std::optional<long long> parseInteger(std::string_view s)
 {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    s = withoutPlus(s);
     long long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
 
-std::optional<Single> parseSingle(std::string_view s)
+std::optional<Single> toSingle(double v)
 {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    const auto f = static_cast<Single>(v);
-    if (!std::isfinite(f)) return std::nullopt;
-    return f;
+    // Checked first: converting a double beyond the largest single is
+    // undefined.
+    if (!(std::fabs(v) <= std::numeric_limits<Single>::max())) return std::nullopt;
+    return static_cast<Single>(v);
 }
 
 std::optional<Color> parseColor(std::string_view s)
@@ -101,11 +114,53 @@ void appendUtf8(std::string& out, unsigned cp)
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+bool isSurrogate(unsigned cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+
+// Shortest forms only, no surrogates, nothing above U+10FFFF.
+bool validUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        std::size_t length = 1;
+        unsigned cp = lead, least = 0;
+        if (lead >= 0x80) {
+            if ((lead & 0xE0) == 0xC0) length = 2, cp = lead & 0x1F, least = 0x80;
+            else if ((lead & 0xF0) == 0xE0) length = 3, cp = lead & 0x0F, least = 0x800;
+            else if ((lead & 0xF8) == 0xF0) length = 4, cp = lead & 0x07, least = 0x10000;
+            else return false;
+            if (s.size() - i < length) return false;
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(s[i + k]);
+                if ((next & 0xC0) != 0x80) return false;
+                cp = (cp << 6) | (next & 0x3F);
+            }
+            if (cp < least || cp > 0x10FFFF || isSurrogate(cp)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The four hex digits of a \u escape at s[at], as a UTF-16 unit.
+std::optional<unsigned> utf16Unit(std::string_view s, std::size_t at)
+{
+    if (at > s.size() || s.size() - at < 4) return std::nullopt;
+    unsigned unit = 0;
+    const auto [end, ec] = std::from_chars(s.data() + at, s.data() + at + 4, unit, 16);
+    if (ec != std::errc() || end != s.data() + at + 4) return std::nullopt;
+    return unit;
 }
 } // namespace
 
@@ -132,17 +187,27 @@ std::optional<std::string> parseText(std::string_view s)
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'u': {
-            if (i + 4 >= s.size()) return std::nullopt;
-            unsigned cp = 0;
-            const auto [end, ec] = std::from_chars(s.data() + i + 1, s.data() + i + 5, cp, 16);
-            if (ec != std::errc() || end != s.data() + i + 5) return std::nullopt;
-            appendUtf8(out, cp);
+            auto cp = utf16Unit(s, i + 1);
+            if (!cp) return std::nullopt;
             i += 4;
+            if (*cp >= 0xD800 && *cp <= 0xDBFF) {
+                // A character beyond U+FFFF: a high surrogate, then its low
+                // half as the next escape. Either alone is no character.
+                const bool escape = s.size() - i > 2 && s[i + 1] == '\\' && s[i + 2] == 'u';
+                const auto low = escape ? utf16Unit(s, i + 3) : std::nullopt;
+                if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
+                cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
+                i += 6;
+            } else if (isSurrogate(*cp)) {
+                return std::nullopt;
+            }
+            appendUtf8(out, *cp);
             break;
         }
         default: return std::nullopt;
         }
     }
+    if (!validUtf8(out)) return std::nullopt;
     return out;
 }
 

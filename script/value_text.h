@@ -22,12 +22,16 @@ std::string joined(const Parts&... parts)
 }
 
 std::string quoted(std::string_view text);
+// The text with its control bytes (NUL, ESC, DEL...) escaped as quoted()
+// writes them, so that echoing it cannot steer a terminal.
+std::string withControlsEscaped(std::string_view text);
 std::string singleText(Single v);
 std::string colorText(Color c);
 inline std::string boolText(bool b) { return b ? "true" : "false"; }
 
 std::optional<long long> parseInteger(std::string_view s);
-std::optional<Single> parseSingle(std::string_view s);   // finite only
+// The single a finite double becomes; nullopt beyond the largest single.
+std::optional<Single> toSingle(double v);
 std::optional<Color> parseColor(std::string_view s);     // 0xBBGGRR or decimal, 24 bits
 std::optional<bool> parseBool(std::string_view s);
 std::optional<std::string> parseText(std::string_view s); // a JSON string literal

@@ -110,6 +110,9 @@ struct Frame : Geometry {
 struct Timer {
     i32 Interval = 0;   // milliseconds
     bool Enabled = false;
+
+    // An enabled timer with no interval never fires.
+    bool runs() const { return Enabled && Interval > 0; }
 };
 
 using ControlPtr = std::variant<Shape*, Label*, CommandButton*, OptionButton*, Frame*, Timer*>;

@@ -158,6 +158,7 @@ Delivery Lifecycle::timerTick(Screen& screen, std::size_t timer)
     auto* const* t = std::get_if<Timer*>(&ref.ptr);
     if (!t) return Delivery::NotATimer;
     if (!(*t)->Enabled) return Delivery::TimerDisabled;
+    if (!(*t)->runs()) return Delivery::TimerNoInterval;
     const std::string_view name = ref.name;
     const LifecycleEvent event{LifecycleEvent::Kind::Tick, screen, timer};
     return dispatch(&event, [&] { screen.onTimer(name); });

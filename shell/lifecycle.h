@@ -22,6 +22,7 @@ enum class Delivery : std::uint8_t {
     NotClickable,   // not a button or option button, or disabled or hidden
     NotATimer,
     TimerDisabled,
+    TimerNoInterval,   // enabled, but its Interval is 0: it never fires
     Fatal,          // the handler hit a fatal error; the program has ended
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,11 +61,19 @@ inline i32 roundToInt32(double v)
 // Plain decimal text of an integer: "5", "-1500".
 std::string intText(i32 v);
 
+// A number's text with one leading '+' taken off, for from_chars, which
+// reads only '-'. A second sign ("+-5") leaves a text no number reads.
+std::string_view withoutPlus(std::string_view text);
+
+// The finite double a text holds, signed at most once, without blanks.
+std::optional<double> readDouble(std::string_view text);
+
 // The number a text holds, read in double precision; a text that holds
 // none is fatal ("Type mismatch").
 double textToDouble(std::string_view text);
 
-// Shortest decimal text of a double: "2", not "2.0".
+// Shortest decimal text of a double: "2", not "2.0"; whole numbers up to
+// 2^53 in plain digits: "100000", not "1e+05".
 std::string doubleText(double v);
 
 } // namespace rollumo

@@ -3,10 +3,13 @@
 #include "app_info.h"
 #include "script/script_file.h"
 #include "script/simulation.h"
+#include "tools/file_output.h"
 #include "tools/sim_command_line.h"
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -27,9 +30,15 @@ int main(int argc, char** argv)
         std::cerr << "rollumo-sim: cannot read " << line.script << ": " << why << '\n';
         return 2;
     }
-    rollumo::Simulation sim(std::cout, std::cerr);
+    rollumo::FileOutput stdoutBuffer(STDOUT_FILENO);
+    std::ostream out(&stdoutBuffer);
+    rollumo::Simulation sim(out, std::cerr);
     if (line.verify) sim.runner.verifyCheckpoints();
     sim.runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
-    std::cout.flush();
+    out.flush();
+    if (stdoutBuffer.error()) {
+        std::cerr << "rollumo-sim: write error: " << std::strerror(stdoutBuffer.error()) << '\n';
+        return 2;
+    }
     return sim.runner.exitCode();
 }

@@ -40,7 +40,8 @@ standard error and is skipped.
 
 Exit status:
   0  every line ran
-  2  a line was an error, or the command line or SCRIPT was bad
+  2  a line was an error, the command line or SCRIPT was bad, or standard
+     output could not be written
   3  the game stopped with a fatal error (fatal: MESSAGE)
   4  with --verify: a checkpoint differed
 )";

@@ -1,0 +1,100 @@
+#include "script/line_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <ios>
+#include <new>
+
+namespace rollumo {
+
+namespace {
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+} // namespace
+
+LineReader::LineReader(std::istream& in, std::size_t limit) : source_(in.rdbuf()), limit_(limit) {}
+
+// Makes at least `atLeast` unread bytes ready, unless the input ends first.
+// A failing read throws: a file stream's buffer throws what read() said,
+// and memory may run out.
+bool LineReader::fill(std::size_t atLeast)
+{
+    if (end_ - begin_ >= atLeast) return true;
+    if (buffer_.empty()) buffer_.resize(kChunk);
+    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
+              buffer_.begin());
+    end_ -= begin_;
+    begin_ = 0;
+    while (!atEnd_ && end_ < atLeast) {
+        const std::streamsize got = source_ ? source_->sgetn(buffer_.data() + end_,
+                                                             static_cast<std::streamsize>(buffer_.size() - end_))
+                                            : 0;
+        if (got <= 0) atEnd_ = true;
+        else end_ += static_cast<std::size_t>(got);
+    }
+    return end_ - begin_ >= atLeast;
+}
+
+LineReader::Result LineReader::failed(std::string why)
+{
+    failure_ = std::move(why);
+    atEnd_ = true;
+    begin_ = end_ = 0;
+    return {Kind::Failed, failure_};
+}
+
+LineReader::Result LineReader::next()
+{
+    if (!failure_.empty()) return {Kind::Failed, failure_};
+    ++number_;
+    line_.clear();
+    bool tooLong = false;
+    bool any = false;   // any byte of this line, its end included
+    try {
+        if (!started_) {
+            started_ = true;
+            if (fill(kByteOrderMark.size()) && std::string_view(buffer_).substr(begin_, 3) == kByteOrderMark)
+                begin_ += kByteOrderMark.size();
+        }
+        if (afterCr_) {
+            afterCr_ = false;
+            if (fill(1) && buffer_[begin_] == '\n') ++begin_;   // the LF of a CRLF
+        }
+        while (fill(1)) {
+            const char* from = buffer_.data() + begin_;
+            const char* to = buffer_.data() + end_;
+            const char* stop = std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
+            const auto length = static_cast<std::size_t>(stop - from);
+            any = true;
+            if (!tooLong && line_.size() + length > limit_) tooLong = true;
+            if (!tooLong) line_.append(from, length);
+            begin_ += length;
+            if (stop == to) continue;
+            afterCr_ = *stop == '\r';
+            ++begin_;
+            break;
+        }
+    } catch (const std::ios_base::failure& e) {
+        // A file stream's error code is what read() said; the text around
+        // it names the library's function.
+        const bool fromSystem = e.code().category() != std::iostream_category();
+        return failed(fromSystem ? e.code().message() : e.what());
+    } catch (const std::bad_alloc&) {
+        return failed(std::strerror(ENOMEM));
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+    if (!any) {
+        --number_;
+        return {Kind::End, {}};
+    }
+    if (tooLong) {
+        line_.clear();
+        return {Kind::TooLong, {}};
+    }
+    return {Kind::Line, line_};
+}
+
+} // namespace rollumo

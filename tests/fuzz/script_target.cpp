@@ -1,0 +1,110 @@
+// Fuzz target over rollumo-sim's interpreter: any bytes as a script. It
+// must not crash, and what it prints keeps the tool's contract: exit code
+// 3 exactly when a fatal: line was printed, otherwise 2 exactly when an
+// error line was, otherwise 0; error lines in rising line order, each
+// naming a line the script has; no control byte but the line ends on
+// either stream, so nothing it echoes can steer a terminal.
+#include "contract.h"
+#include "script/simulation.h"
+
+#include <charconv>
+#include <cstdint>
+#include <sstream>
+
+namespace {
+
+using rollumo::fuzz::broken;
+
+// Inputs that ask for more ticks than this are left out: each may take a
+// second, and the tick itself is the same code at every count.
+constexpr long long kTickBudget = 20000;
+
+long long ticksAskedFor(const std::vector<std::string_view>& lines)
+{
+    long long total = 0;
+    for (const std::string_view line : lines) {
+        if (line.find("tick") == std::string_view::npos) continue;
+        total += 1;
+        // Every run of digits might be a count; larger than the tool
+        // takes, it costs nothing.
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] < '0' || line[i] > '9') {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+            long long n = 0;
+            const auto [p, ec] = std::from_chars(line.data() + i, line.data() + end, n);
+            if (ec == std::errc() && n <= INT32_MAX) total += n;
+            i = end;
+        }
+        if (total > kTickBudget) return total;
+    }
+    return total;
+}
+
+std::vector<std::string_view> outputLines(std::string_view s)
+{
+    std::vector<std::string_view> lines;
+    while (!s.empty()) {
+        const std::size_t end = s.find('\n');
+        if (end == std::string_view::npos) broken("output does not end with a line end", s);
+        lines.push_back(s.substr(0, end));
+        s.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void noControlBytes(std::string_view stream, const char* name)
+{
+    for (const char c : stream) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c != '\n' && (u < 0x20 || u == 0x7F)) broken(std::string("a control byte on ") + name, stream);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const auto lines = rollumo::fuzz::scriptLines(input);
+    if (ticksAskedFor(lines) > kTickBudget) return -1;
+
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    rollumo::Simulation simulation(out, err);
+    rollumo::ScriptRunner& sim = simulation.runner;
+    sim.runAll(in);
+    const std::string o = out.str(), e = err.str();
+    noControlBytes(o, "standard output");
+    noControlBytes(e, "standard error");
+
+    const auto outLines = outputLines(o);
+    std::size_t fatals = 0;
+    for (std::size_t i = 0; i < outLines.size(); ++i) {
+        if (!outLines[i].starts_with("fatal: ")) continue;
+        ++fatals;
+        if (i + 1 != outLines.size()) broken("output after the fatal: line", o);
+    }
+    long long previous = 0;
+    const auto errLines = outputLines(e);
+    for (const std::string_view line : errLines) {
+        constexpr std::string_view prefix = "error: line ";
+        long long n = 0;
+        const char* digits = line.data() + prefix.size();
+        const auto [end, ec] = std::from_chars(digits, line.data() + line.size(), n);
+        if (!line.starts_with(prefix) || ec != std::errc() || std::string_view(end, 2) != ": " ||
+            line.size() == static_cast<std::size_t>(end - line.data()) + 2)
+            broken("not an error line on standard error", line);
+        if (n <= previous) broken("error lines out of order", e);
+        if (n > static_cast<long long>(lines.size())) broken("an error names a line the script does not have", e);
+        previous = n;
+    }
+    const int expected = fatals ? 3 : !errLines.empty() ? 2 : 0;
+    if (fatals > 1) broken("more than one fatal: line", o);
+    if (sim.exitCode() != expected)
+        broken("exit code " + std::to_string(sim.exitCode()) + ", want " + std::to_string(expected), e);
+    return 0;
+}

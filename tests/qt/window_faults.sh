@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The real program in its own X server, against what happens to windows
+# from outside: another client destroys a window (xdotool windowclose does
+# XDestroyWindow), the X server dies, a signal arrives.
+#   window_faults.sh CASE PATH/TO/rollumo
+# CASE: destroyed-play-window, destroyed-warning-box,
+#       destroyed-window-under-box, x-server-killed, TERM, INT, HUP
+set -euo pipefail
+
+fault=${1:?usage: window_faults.sh CASE PATH/TO/rollumo}
+game=${2:?usage: window_faults.sh CASE PATH/TO/rollumo}
+. "$(dirname "$0")/x_session.sh"
+xvfb_pid=${pids[0]}
+
+# A job a script starts in the background ignores SIGINT; the game gets
+# the default back, as a terminal would start it.
+env --default-signal=INT "$game" > "$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+start=$(window "Main Screen")
+
+play() {
+    click "$start" 392 112    # Easy
+    click "$start" 272 232    # Play!
+    window "Rollumo"
+}
+# Play! with no difficulty chosen opens the warning box.
+warn() {
+    click "$start" 272 232
+    window "Difficulty"
+}
+exits_with() { # CODE WHAT
+    ended "$game_pid"
+    [ "$code" -eq "$1" ] || fail "$2: exit status $code, want $1: $(cat "$work/game.log")"
+}
+
+case $fault in
+destroyed-play-window)
+    # The play window is the only screen loaded: destroying it closes the
+    # last window, and the program ends.
+    window=$(play)
+    sleep 0.3
+    xdotool windowclose "$window"
+    exits_with 0 "after the play window was destroyed"
+    ;;
+destroyed-warning-box)
+    # A destroyed box counts as answered: the start screen takes clicks
+    # again, and Quit ends the program.
+    box=$(warn)
+    xdotool windowclose "$box"
+    gone "Difficulty"
+    click "$start" 424 296    # Quit
+    exits_with 0 "Quit after the warning box was destroyed"
+    ;;
+destroyed-window-under-box)
+    # The start window goes while the box is open; its close waits for the
+    # box to be answered, and it was the last screen.
+    box=$(warn)
+    xdotool windowclose "$start"
+    sleep 0.3
+    kill -0 "$game_pid" 2> /dev/null || fail "the program ended while its box was open"
+    xdotool windowfocus "$box" key Return
+    exits_with 0 "after the box was answered"
+    ;;
+x-server-killed)
+    play > /dev/null
+    kill "$xvfb_pid"
+    exits_with 1 "after the X server was killed"
+    grep -q "X11 connection broke" "$work/game.log" || fail "no word of the lost display: $(cat "$work/game.log")"
+    ;;
+TERM | INT | HUP)
+    # The default action: the program ends at once by that signal, with no
+    # core dump and nothing to save.
+    play > /dev/null
+    kill -s "$fault" "$game_pid"
+    exits_with $((128 + $(kill -l "$fault"))) "after SIG$fault"
+    ;;
+*)
+    fail "unknown case $fault"
+    ;;
+esac
+echo "PASS"

@@ -1,0 +1,38 @@
+#include "tools/file_output.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace rollumo {
+
+FileOutput::FileOutput(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+FileOutput::~FileOutput() { drain(); }
+
+bool FileOutput::drain()
+{
+    const char* from = pbase();
+    const char* const to = pptr();
+    while (error_ == 0 && from < to) {
+        const ssize_t n = ::write(fd_, from, static_cast<std::size_t>(to - from));
+        if (n >= 0) from += n;
+        else if (errno != EINTR) error_ = errno;
+    }
+    // After a failure nothing more is written: the output is broken.
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == 0;
+}
+
+FileOutput::int_type FileOutput::overflow(int_type ch)
+{
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+int FileOutput::sync() { return drain() ? 0 : -1; }
+
+} // namespace rollumo

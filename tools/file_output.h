@@ -1,0 +1,32 @@
+// An output buffer on a file descriptor that keeps the reason of the first
+// write that failed, which an ostream's state alone does not.
+#pragma once
+
+#include <array>
+#include <streambuf>
+
+namespace rollumo {
+
+class FileOutput final : public std::streambuf {
+public:
+    explicit FileOutput(int fd);
+    ~FileOutput() override;
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+
+    // The errno of the first failed write, or 0.
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type ch) override;
+    int sync() override;
+
+private:
+    bool drain();
+
+    int fd_;
+    int error_ = 0;
+    std::array<char, 64 * 1024> buffer_;
+};
+
+} // namespace rollumo
