@@ -9,17 +9,8 @@ for tool in Xvfb xdotool import convert; do
     command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed (xvfb, xdotool, imagemagick)" >&2; exit 1; }
 done
 
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
-
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0
-        sleep 0.05
-    done
-    fail "window \"$1\" did not close"
-}
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
 # The ball's vertical centre: the mean row of pure red pixels in the
 # column where the ball starts (the labels above it are left out).

@@ -9,8 +9,8 @@ for tool in Xvfb xdotool xprop; do
 done
 
 xvfb_screen=1600x1200x24   # room for the start screen at 2x
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
 # The icon sizes the window offers, in device pixels: at least the 16 and
 # 256 pixel pictures, at the scale.

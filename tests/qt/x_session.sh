@@ -1,7 +1,8 @@
 # For the tests that run the real program in an X server of their
 # own and drive it with xdotool. Source it; it sets $work (a temporary
 # folder, removed at exit), DISPLAY, and the functions below. Processes
-# put in $pids are killed at exit.
+# put in $pids, and $game_pid, are killed at exit. Set xvfb_screen before
+# sourcing for another screen size.
 
 for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed (xvfb, xdotool)" >&2; exit 1; }
@@ -9,7 +10,9 @@ done
 
 work=$(mktemp -d)
 pids=()
+game_pid=""
 x_cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null || true
     for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
     wait 2> /dev/null || true
     rm -rf "$work"
@@ -22,13 +25,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # It keeps running as it is when its last client goes (a game that ends or
 # is killed), so that the next one can connect at once.
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
