@@ -16,12 +16,13 @@ QRect layerRect(const ControlRef& control)
     return {};
 }
 
-void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area)
+void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
+                ShapeSprites* sprites)
 {
     for (const ControlRef& c : controls) {
         if (c.container != container) continue;
         if (auto* const* s = std::get_if<Shape*>(&c.ptr)) {
-            if ((*s)->Visible && area.intersects(pixelRect(**s))) paintShape(painter, **s);
+            if ((*s)->Visible && area.intersects(pixelRect(**s))) paintShape(painter, **s, sprites);
         } else if (auto* const* l = std::get_if<Label*>(&c.ptr)) {
             if ((*l)->Visible && area.intersects(pixelRect(**l))) paintLabel(painter, **l);
         }

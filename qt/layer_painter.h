@@ -12,10 +12,14 @@ class QRegion;
 
 namespace rollumo {
 
+class ShapeSprites;
+
 // Draws the shapes and labels whose container is `container` (an index
 // into `controls`, or -1 for the screen), in the container's own pixel
-// coordinates. Those outside `area` are skipped.
-void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area);
+// coordinates. Those outside `area` are skipped. Curved shapes come from
+// `sprites` when given.
+void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
+                ShapeSprites* sprites = nullptr);
 
 // The pixel rectangle a windowless control covers in its container, or an
 // empty one for other controls.

@@ -207,7 +207,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), toQColor(screen_.look().background));
-    if (attached_) paintLayer(p, screen_.controls(), -1, event->region());
+    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), &sprites_);
 }
 
 bool ScreenWindow::takesKeys() const

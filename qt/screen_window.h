@@ -6,6 +6,7 @@
 #pragma once
 
 #include "qt/layer_tracker.h"
+#include "qt/shape_sprites.h"
 #include "shell/controls.h"
 
 #include <QWidget>
@@ -67,6 +68,7 @@ private:
     std::map<int, QButtonGroup*> groups_;   // option buttons by frame
     std::vector<ScreenTimer*> timers_;
     LayerTracker layer_;
+    ShapeSprites sprites_;
 };
 
 } // namespace rollumo

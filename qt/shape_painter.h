@@ -8,6 +8,10 @@ class QPainter;
 
 namespace rollumo {
 
-void paintShape(QPainter& painter, const Shape& shape);
+class ShapeSprites;
+
+// Curved shapes come from `sprites` where it can serve them; without it
+// every outline is built and filled afresh.
+void paintShape(QPainter& painter, const Shape& shape, ShapeSprites* sprites = nullptr);
 
 } // namespace rollumo
