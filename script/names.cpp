@@ -235,6 +235,9 @@ bool writeValue(Program& program, const Target& t, std::string_view text, std::s
         const auto v = parseSingle(text);
         if (!v) return bad("a finite number");
         **single = *v;
+        // The tick keeps the walls' contact rectangles; a place or size
+        // written here must reach them.
+        if (t.screen == ScreenId::frmgame) program.frmgame.wallsMoved();
         return true;
     }
     if (auto* font = std::get_if<Font*>(&f)) {
