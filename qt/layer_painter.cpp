@@ -7,7 +7,32 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <vector>
+
 namespace rollumo {
+
+namespace {
+
+// A shown control that meets the area, with the pixels it covers.
+struct Item {
+    const ControlRef* control;
+    QRect place;
+};
+
+void paintItem(QPainter& painter, const Item& item, ShapeSprites* sprites)
+{
+    if (auto* const* s = std::get_if<Shape*>(&item.control->ptr)) paintShape(painter, **s, item.place, sprites);
+    else if (auto* const* l = std::get_if<Label*>(&item.control->ptr)) paintLabel(painter, **l, item.place);
+}
+
+bool shown(const ControlRef& c)
+{
+    if (auto* const* s = std::get_if<Shape*>(&c.ptr)) return (*s)->Visible;
+    if (auto* const* l = std::get_if<Label*>(&c.ptr)) return (*l)->Visible;
+    return false;
+}
+
+} // namespace
 
 QRect layerRect(const ControlRef& control)
 {
@@ -17,16 +42,27 @@ QRect layerRect(const ControlRef& control)
 }
 
 void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
-                ShapeSprites* sprites)
+                const LayerOptions& options)
 {
+    // Kept between paints: a frame's list costs no allocation.
+    static thread_local std::vector<Item> items;
+    items.clear();
+    const QRect bounds = area.boundingRect();
     for (const ControlRef& c : controls) {
-        if (c.container != container) continue;
-        if (auto* const* s = std::get_if<Shape*>(&c.ptr)) {
-            if ((*s)->Visible && area.intersects(pixelRect(**s))) paintShape(painter, **s, sprites);
-        } else if (auto* const* l = std::get_if<Label*>(&c.ptr)) {
-            if ((*l)->Visible && area.intersects(pixelRect(**l))) paintLabel(painter, **l);
-        }
+        if (c.container != container || !shown(c)) continue;
+        const QRect place = layerRect(c);
+        if (place.intersects(bounds) && area.intersects(place)) items.push_back({&c, place});
     }
+    // A single rectangle is the painter's own clip already, where it paints
+    // for a paint event.
+    const bool clipEach = area.rectCount() > 1;
+    for (const QRect& r : area) {
+        if (clipEach) painter.setClipRect(r);
+        if (options.background) painter.fillRect(r, *options.background);
+        for (const Item& item : items)
+            if (item.place.intersects(r)) paintItem(painter, item, options.sprites);
+    }
+    if (clipEach) painter.setClipping(false);
 }
 
 } // namespace rollumo

@@ -4,6 +4,9 @@
 
 #include "shell/controls.h"
 
+#include <QColor>
+
+#include <optional>
 #include <span>
 
 class QPainter;
@@ -14,12 +17,19 @@ namespace rollumo {
 
 class ShapeSprites;
 
+struct LayerOptions {
+    std::optional<QColor> background;   // filled under the controls
+    ShapeSprites* sprites = nullptr;    // where curved shapes come from; none: drawn afresh
+};
+
 // Draws the shapes and labels whose container is `container` (an index
 // into `controls`, or -1 for the screen), in the container's own pixel
-// coordinates. Those outside `area` are skipped. Curved shapes come from
-// `sprites` when given.
+// coordinates, where they meet `area`. An area of several rectangles is
+// painted one rectangle at a time, each under a clip of its own that
+// replaces the painter's, so that Qt fills and blends on its fast paths; a
+// single rectangle is left to the painter's clip, as a paint event's is.
 void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
-                ShapeSprites* sprites = nullptr);
+                const LayerOptions& options = {});
 
 // The pixel rectangle a windowless control covers in its container, or an
 // empty one for other controls.

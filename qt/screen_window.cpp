@@ -206,8 +206,8 @@ void ScreenWindow::resumeTimers()
 void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), toQColor(screen_.look().background));
-    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), &sprites_);
+    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), {toQColor(screen_.look().background), &sprites_});
+    else p.fillRect(event->rect(), toQColor(screen_.look().background));
 }
 
 bool ScreenWindow::takesKeys() const

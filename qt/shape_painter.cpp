@@ -14,8 +14,13 @@ namespace {
 void paintRectangle(QPainter& p, const Shape& s, const QRect& r)
 {
     const auto border = borderColor(s.look);
+    const auto fill = solidFill(s);
+    if (border && fill && *border == *fill) {
+        p.fillRect(r, *fill);   // border and fill in one colour: one rectangle, the same pixels
+        return;
+    }
     const QRect inner = border ? r.adjusted(1, 1, -1, -1) : r;
-    if (const auto fill = solidFill(s)) p.fillRect(inner, *fill);
+    if (fill) p.fillRect(inner, *fill);
     else if (s.look.fill == Fill::VerticalLines) paintHatch(p, inner, toQColor(s.look.fillColor));
     if (!border) return;
     p.fillRect(r.left(), r.top(), r.width(), 1, *border);
@@ -29,8 +34,12 @@ void paintRectangle(QPainter& p, const Shape& s, const QRect& r)
 
 void paintShape(QPainter& painter, const Shape& shape, ShapeSprites* sprites)
 {
+    paintShape(painter, shape, pixelRect(shape), sprites);
+}
+
+void paintShape(QPainter& painter, const Shape& shape, const QRect& r, ShapeSprites* sprites)
+{
     if (!shape.Visible) return;
-    const QRect r = pixelRect(shape);
     if (r.width() <= 0 || r.height() <= 0) return;
     if (shape.look.outline == Outline::Rectangle) {
         paintRectangle(painter, shape, r);
