@@ -1,6 +1,7 @@
 #include "qt/layer_painter.h"
 
 #include "qt/label_painter.h"
+#include "qt/label_sprites.h"
 #include "qt/shape_painter.h"
 #include "qt/twips.h"
 
@@ -19,10 +20,14 @@ struct Item {
     QRect place;
 };
 
-void paintItem(QPainter& painter, const Item& item, ShapeSprites* sprites)
+void paintItem(QPainter& painter, const Item& item, const LayerOptions& options)
 {
-    if (auto* const* s = std::get_if<Shape*>(&item.control->ptr)) paintShape(painter, **s, item.place, sprites);
-    else if (auto* const* l = std::get_if<Label*>(&item.control->ptr)) paintLabel(painter, **l, item.place);
+    if (auto* const* s = std::get_if<Shape*>(&item.control->ptr)) {
+        paintShape(painter, **s, item.place, options.shapes);
+    } else if (auto* const* l = std::get_if<Label*>(&item.control->ptr)) {
+        if (!(options.labels && !item.place.isEmpty() && options.labels->draw(painter, **l, item.place)))
+            paintLabel(painter, **l, item.place);
+    }
 }
 
 bool shown(const ControlRef& c)
@@ -60,7 +65,7 @@ void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int con
         if (clipEach) painter.setClipRect(r);
         if (options.background) painter.fillRect(r, *options.background);
         for (const Item& item : items)
-            if (item.place.intersects(r)) paintItem(painter, item, options.sprites);
+            if (item.place.intersects(r)) paintItem(painter, item, options);
     }
     if (clipEach) painter.setClipping(false);
 }

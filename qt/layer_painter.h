@@ -15,11 +15,15 @@ class QRegion;
 
 namespace rollumo {
 
+class LabelSprites;
 class ShapeSprites;
 
 struct LayerOptions {
     std::optional<QColor> background;   // filled under the controls
-    ShapeSprites* sprites = nullptr;    // where curved shapes come from; none: drawn afresh
+    // Where the shapes and labels that can be kept come from; without
+    // them every one is drawn afresh.
+    ShapeSprites* shapes = nullptr;
+    LabelSprites* labels = nullptr;
 };
 
 // Draws the shapes and labels whose container is `container` (an index

@@ -206,8 +206,9 @@ void ScreenWindow::resumeTimers()
 void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), {toQColor(screen_.look().background), &sprites_});
-    else p.fillRect(event->rect(), toQColor(screen_.look().background));
+    const QColor background = toQColor(screen_.look().background);
+    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), {background, &shapeSprites_, &labelSprites_});
+    else p.fillRect(event->rect(), background);
 }
 
 bool ScreenWindow::takesKeys() const

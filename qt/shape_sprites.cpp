@@ -1,12 +1,12 @@
 #include "qt/shape_sprites.h"
 
 #include "qt/color_conversion.h"
-#include "qt/curved_outline.h"
+#include "qt/device_grid.h"
+#include "qt/shape_passes.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace rollumo {
 
@@ -15,8 +15,6 @@ namespace {
 // More looks than any layout has; past it they are built afresh, so that a
 // shape whose size or colour keeps changing cannot fill the memory.
 constexpr std::size_t kMaxSprites = 64;
-
-bool whole(qreal v) { return v == std::floor(v); }
 
 QImage layer(const QSize& device, qreal scale)
 {
@@ -28,11 +26,25 @@ QImage layer(const QSize& device, qreal scale)
 
 } // namespace
 
+bool ShapeSprites::kept(const ShapeLook& look)
+{
+    if (look.outline == Outline::Rectangle) return look.fill == Fill::VerticalLines;
+    return look.fill != Fill::VerticalLines;
+}
+
 ShapeSprites::Sprite ShapeSprites::build(const Key& key, const Shape& shape)
 {
-    const QRect at(0, 0, key.width, key.height);
     const QSize device(qRound(key.width * key.scale), qRound(key.height * key.scale));
     Sprite s{key, {}, {}};
+    if (key.outline == Outline::Rectangle) {
+        // Drawn where a rectangle of this phase lies, shifted to the corner.
+        s.fill = layer(device, key.scale);
+        QPainter p(&s.fill);
+        p.translate(-key.phase, 0);
+        paintRectangle(p, shape, QRect(key.phase, 0, key.width, key.height));
+        return s;
+    }
+    const QRect at(0, 0, key.width, key.height);
     if (key.bordered) {
         s.border = layer(device, key.scale);
         QPainter p(&s.border);
@@ -49,14 +61,9 @@ ShapeSprites::Sprite ShapeSprites::build(const Key& key, const Shape& shape)
 bool ShapeSprites::draw(QPainter& painter, const Shape& shape, const QRect& rect)
 {
     const ShapeLook& look = shape.look;
-    if (look.fill == Fill::VerticalLines) return false;
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0) return false;
-    const qreal scale = t.m11();
-    const QPointF at = t.map(QPointF(rect.topLeft()));
-    if (!whole(at.x()) || !whole(at.y()) || !whole(rect.width() * scale) || !whole(rect.height() * scale))
-        return false;
-
+    if (!kept(look)) return false;
+    const auto scale = wholePixelScale(painter, rect);
+    if (!scale) return false;
     const Key key{look.outline,
                   look.fill,
                   look.fill == Fill::Opaque ? shape.BackColor : look.fill == Fill::Solid ? look.fillColor : 0,
@@ -64,7 +71,8 @@ bool ShapeSprites::draw(QPainter& painter, const Shape& shape, const QRect& rect
                   look.border == Border::Default ? kWindowText : look.border == Border::Colored ? look.borderColor : 0,
                   rect.width(),
                   rect.height(),
-                  scale};
+                  *scale,
+                  look.fill == Fill::VerticalLines ? hatchPhase(rect.left()) : 0};
     auto it = std::find_if(sprites_.begin(), sprites_.end(), [&](const Sprite& s) { return s.key == key; });
     if (it == sprites_.end()) {
         if (sprites_.size() >= kMaxSprites) sprites_.clear();

@@ -1,10 +1,12 @@
-// Curved shapes (ovals, rounded rectangles) drawn once and kept: flattening
-// and filling their antialiased outlines is the dearest part of a frame,
-// and the same few looks come back in every one. Each look is kept per
-// size, colours and device pixel ratio as two layers, the border pass and
-// the fill pass, each one colour with the outline's coverage as alpha.
-// Laying them in turn over the window blends exactly as drawing the two
-// passes there does, so the pixels are the same.
+// Shapes whose drawing is dear, drawn once and kept: curved shapes (ovals,
+// rounded rectangles), whose antialiased outlines are flattened and filled
+// afresh each time, and hatched rectangles, a fill per line. The same few
+// looks come back in every frame. Each is kept per size, colours and device
+// pixel ratio. A curved look is two layers, the border pass and the fill
+// pass, each one colour with the outline's coverage as alpha: laid in turn
+// over the window they blend exactly as the two passes drawn there do. A
+// hatch is aligned to the window, so it is kept per phase of the pattern,
+// its lines opaque and the rest clear. The pixels are the same either way.
 #pragma once
 
 #include "shell/controls.h"
@@ -20,10 +22,10 @@ namespace rollumo {
 
 class ShapeSprites {
 public:
-    // Draws a curved shape at `rect` (logical pixels) from its sprites, and
-    // true; false, drawing nothing, when the painter does not put the
-    // shape on whole device pixels at one plain scale, or the look depends
-    // on where it lies (a hatch): the caller then draws it directly.
+    // Draws a curved or hatched shape at `rect` (logical pixels) from its
+    // sprites, and true; false, drawing nothing, for other shapes, for a
+    // curved hatch, and where the painter does not put the shape on whole
+    // device pixels at one plain scale: the caller then draws it directly.
     bool draw(QPainter& painter, const Shape& shape, const QRect& rect);
 
     std::size_t size() const { return sprites_.size(); }
@@ -37,16 +39,18 @@ private:
         Color borderColor;
         int width, height;  // logical pixels
         qreal scale;        // device pixels per logical pixel
+        int phase;          // a hatch's: left edge modulo the line spacing
 
         bool operator==(const Key&) const = default;
     };
     struct Sprite {
         Key key;
-        QImage border;   // null without a border
-        QImage fill;
+        QImage border;   // null without a border, and for a hatch
+        QImage fill;     // a hatch's lines and border
     };
 
     static Sprite build(const Key& key, const Shape& shape);
+    static bool kept(const ShapeLook& look);
 
     std::vector<Sprite> sprites_;   // a handful: a look per kind of curved shape
 };
