@@ -1,5 +1,6 @@
 #include "qt/layer_tracker.h"
 
+#include "qt/color_conversion.h"
 #include "qt/twips.h"
 
 namespace rollumo {
@@ -40,18 +41,40 @@ qint64 slack(const QRect& a, const QRect& b) { return area(a | b) - area(a) - ar
 
 void mergeClose(std::vector<QRect>& rects)
 {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                if (slack(rects[i], rects[j]) > kMergeSlack) continue;
-                rects[i] |= rects[j];
-                rects.erase(rects.begin() + std::ptrdiff_t(j));
-                merged = true;
-                break;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size();) {
+            if (slack(rects[i], rects[j]) > kMergeSlack) {
+                ++j;
+                continue;
             }
-    }
+            // Grown, rects[i] may now reach those it passed: look at all again.
+            rects[i] |= rects[j];
+            rects[j] = rects.back();
+            rects.pop_back();
+            j = i + 1;
+        }
 }
+
+// A shape that draws a pattern fixed to the window, cut to its rectangle: one
+// colour all over, or a hatch (aligned to the window) with no border. Moved
+// a little, it changes only where its old and new rectangles differ.
+bool movesAsCut(const Shape& s)
+{
+    if (s.look.outline != Outline::Rectangle) return false;
+    switch (s.look.fill) {
+    case Fill::Opaque:
+    case Fill::Solid: {
+        const Color fill = s.look.fill == Fill::Opaque ? s.BackColor : s.look.fillColor;
+        const Color border = s.look.border == Border::Default ? kWindowText : s.look.borderColor;
+        return s.look.border == Border::None || border == fill;
+    }
+    case Fill::VerticalLines: return s.look.border == Border::None;
+    case Fill::None: return false;
+    }
+    return false;
+}
+
+bool movesAsCut(const Label&) { return false; }
 
 template <class T>
 void track(std::vector<QRect>& places, std::variant<std::monostate, Shape, Label>& drawn, QRect& place,
@@ -65,9 +88,15 @@ void track(std::vector<QRect>& places, std::variant<std::monostate, Shape, Label
         return;
     }
     const QRect now = pixelRect(control);
-    if (wasShown && now == place && sameLook(*old, control)) return;
-    if (wasShown) places.push_back(place);
-    places.push_back(now);
+    const bool looksSame = wasShown && sameLook(*old, control);
+    if (looksSame && now == place) return;
+    if (looksSame && movesAsCut(control) && place.intersects(now)) {
+        // Only the pixels the move uncovers or covers change.
+        for (const QRect& r : QRegion(place).xored(now)) places.push_back(r);
+    } else {
+        if (wasShown) places.push_back(place);
+        places.push_back(now);
+    }
     drawn = control;
     place = now;
 }
