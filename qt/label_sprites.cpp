@@ -23,24 +23,29 @@ bool sameLook(const Label& a, const Label& b)
 
 } // namespace
 
+const QImage& LabelSprites::image(const Label& label, const QRect& rect, qreal scale)
+{
+    auto it = std::find_if(sprites_.begin(), sprites_.end(), [&](const Sprite& s) {
+        return s.size == rect.size() && s.scale == scale && sameLook(s.look, label);
+    });
+    if (it == sprites_.end()) {
+        if (sprites_.size() >= kMaxSprites) sprites_.clear();
+        QImage image(QSize(qRound(rect.width() * scale), qRound(rect.height() * scale)), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        QPainter p(&image);
+        paintLabel(p, label, QRect(QPoint(0, 0), rect.size()));
+        p.end();
+        sprites_.push_back({label, rect.size(), scale, std::move(image)});
+        it = sprites_.end() - 1;
+    }
+    return it->image;
+}
+
 bool LabelSprites::draw(QPainter& painter, const Label& label, const QRect& rect)
 {
     const auto scale = wholePixelScale(painter, rect);
     if (!scale) return false;
-    auto it = std::find_if(sprites_.begin(), sprites_.end(), [&](const Sprite& s) {
-        return s.size == rect.size() && s.scale == *scale && sameLook(s.look, label);
-    });
-    if (it == sprites_.end()) {
-        if (sprites_.size() >= kMaxSprites) sprites_.clear();
-        QImage image(QSize(qRound(rect.width() * *scale), qRound(rect.height() * *scale)), QImage::Format_RGB32);
-        image.setDevicePixelRatio(*scale);
-        QPainter p(&image);
-        paintLabel(p, label, QRect(QPoint(0, 0), rect.size()));
-        p.end();
-        sprites_.push_back({label, rect.size(), *scale, std::move(image)});
-        it = sprites_.end() - 1;
-    }
-    painter.drawImage(rect.topLeft(), it->image);
+    painter.drawImage(rect.topLeft(), image(label, rect, *scale));
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     // on whole device pixels at one plain scale: the caller then draws it.
     bool draw(QPainter& painter, const Label& label, const QRect& rect);
 
+    // The kept image of a shown label at `rect` drawn at `scale`.
+    const QImage& image(const Label& label, const QRect& rect, qreal scale);
+
     std::size_t size() const { return sprites_.size(); }
 
 private:

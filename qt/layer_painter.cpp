@@ -1,5 +1,6 @@
 #include "qt/layer_painter.h"
 
+#include "qt/direct_raster.h"
 #include "qt/label_painter.h"
 #include "qt/label_sprites.h"
 #include "qt/shape_painter.h"
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <optional>
 #include <vector>
 
 namespace rollumo {
@@ -28,6 +30,20 @@ void paintItem(QPainter& painter, const Item& item, const LayerOptions& options)
         if (!(options.labels && !item.place.isEmpty() && options.labels->draw(painter, **l, item.place)))
             paintLabel(painter, **l, item.place);
     }
+}
+
+// Straight into the raster, and true, where it can be; false, drawing
+// nothing, where the painter must draw.
+bool paintItem(DirectRaster& raster, const Item& item, const LayerOptions& options)
+{
+    if (auto* const* s = std::get_if<Shape*>(&item.control->ptr))
+        return options.shapes && paintShape(raster, **s, item.place, *options.shapes);
+    if (auto* const* l = std::get_if<Label*>(&item.control->ptr)) {
+        if (!options.labels || item.place.isEmpty()) return false;
+        raster.drawImage(item.place.topLeft(), options.labels->image(**l, item.place, raster.scale()));
+        return true;
+    }
+    return true;
 }
 
 bool shown(const ControlRef& c)
@@ -58,16 +74,33 @@ void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int con
         const QRect place = layerRect(c);
         if (place.intersects(bounds) && area.intersects(place)) items.push_back({&c, place});
     }
+    std::optional<DirectRaster> raster = options.direct ? DirectRaster::of(painter) : std::nullopt;
     // A single rectangle is the painter's own clip already, where it paints
     // for a paint event.
     const bool clipEach = area.rectCount() > 1;
+    bool clipped = false;
     for (const QRect& r : area) {
-        if (clipEach) painter.setClipRect(r);
-        if (options.background) painter.fillRect(r, *options.background);
-        for (const Item& item : items)
-            if (item.place.intersects(r)) paintItem(painter, item, options);
+        bool clippedHere = false;
+        const auto clip = [&] {
+            if (!clipEach || clippedHere) return;
+            painter.setClipRect(r);
+            clipped = clippedHere = true;
+        };
+        if (raster) {
+            raster->setClip(r);
+            if (options.background) raster->fillRect(r, *options.background);
+        } else {
+            clip();
+            if (options.background) painter.fillRect(r, *options.background);
+        }
+        for (const Item& item : items) {
+            if (!item.place.intersects(r)) continue;
+            if (raster && paintItem(*raster, item, options)) continue;
+            clip();
+            paintItem(painter, item, options);
+        }
     }
-    if (clipEach) painter.setClipping(false);
+    if (clipped) painter.setClipping(false);
 }
 
 } // namespace rollumo

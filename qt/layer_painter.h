@@ -24,6 +24,9 @@ struct LayerOptions {
     // them every one is drawn afresh.
     ShapeSprites* shapes = nullptr;
     LabelSprites* labels = nullptr;
+    // Fills and kept images written straight into the painter's image
+    // where it allows (DirectRaster), rather than through the painter.
+    bool direct = false;
 };
 
 // Draws the shapes and labels whose container is `container` (an index

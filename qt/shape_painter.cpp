@@ -1,5 +1,6 @@
 #include "qt/shape_painter.h"
 
+#include "qt/direct_raster.h"
 #include "qt/shape_passes.h"
 #include "qt/shape_sprites.h"
 #include "qt/twips.h"
@@ -24,6 +25,19 @@ void paintShape(QPainter& painter, const Shape& shape, const QRect& r, ShapeSpri
     }
     paintCurvedBorder(painter, shape, r);
     paintCurvedFill(painter, shape, r);
+}
+
+bool paintShape(DirectRaster& raster, const Shape& shape, const QRect& r, ShapeSprites& sprites)
+{
+    if (!shape.Visible || r.width() <= 0 || r.height() <= 0) return true;
+    if (const auto layers = sprites.layers(shape, r, raster.scale())) {
+        if (layers->border) raster.drawImage(r.topLeft(), *layers->border);
+        if (layers->fill) raster.drawImage(r.topLeft(), *layers->fill);
+        return true;
+    }
+    if (shape.look.outline != Outline::Rectangle) return false;
+    paintRectangle(raster, shape, r);
+    return true;
 }
 
 } // namespace rollumo

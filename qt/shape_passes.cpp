@@ -11,8 +11,6 @@ namespace rollumo {
 
 namespace {
 
-constexpr int kHatchSpacing = 8;
-
 QPainterPath outlinePath(Outline outline, const QRectF& r)
 {
     QPainterPath path;
@@ -32,34 +30,6 @@ QRectF insideBorder(const Shape& s, const QRect& r)
 }
 
 } // namespace
-
-int hatchPhase(int x) { return ((x % kHatchSpacing) + kHatchSpacing) % kHatchSpacing; }
-
-void paintHatch(QPainter& p, const QRect& area, const QColor& color)
-{
-    const int phase = hatchPhase(area.left());
-    const int first = phase == 0 ? area.left() : area.left() + kHatchSpacing - phase;
-    for (int x = first; x <= area.right(); x += kHatchSpacing) p.fillRect(x, area.top(), 1, area.height(), color);
-}
-
-void paintRectangle(QPainter& p, const Shape& s, const QRect& r)
-{
-    const auto border = borderColor(s.look);
-    const auto fill = solidFill(s);
-    if (border && fill && *border == *fill) {
-        p.fillRect(r, *fill);   // border and fill in one colour: one rectangle, the same pixels
-        return;
-    }
-    const QRect inner = border ? r.adjusted(1, 1, -1, -1) : r;
-    if (fill) p.fillRect(inner, *fill);
-    else if (s.look.fill == Fill::VerticalLines) paintHatch(p, inner, toQColor(s.look.fillColor));
-    if (!border) return;
-    p.fillRect(r.left(), r.top(), r.width(), 1, *border);
-    p.fillRect(r.left(), r.bottom(), r.width(), 1, *border);
-    if (r.height() <= 2) return;
-    p.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, *border);
-    p.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, *border);
-}
 
 void paintCurvedBorder(QPainter& p, const Shape& s, const QRect& r)
 {

@@ -58,12 +58,10 @@ ShapeSprites::Sprite ShapeSprites::build(const Key& key, const Shape& shape)
     return s;
 }
 
-bool ShapeSprites::draw(QPainter& painter, const Shape& shape, const QRect& rect)
+std::optional<ShapeSprites::Layers> ShapeSprites::layers(const Shape& shape, const QRect& rect, qreal scale)
 {
     const ShapeLook& look = shape.look;
-    if (!kept(look)) return false;
-    const auto scale = wholePixelScale(painter, rect);
-    if (!scale) return false;
+    if (!kept(look)) return std::nullopt;
     const Key key{look.outline,
                   look.fill,
                   look.fill == Fill::Opaque ? shape.BackColor : look.fill == Fill::Solid ? look.fillColor : 0,
@@ -71,7 +69,7 @@ bool ShapeSprites::draw(QPainter& painter, const Shape& shape, const QRect& rect
                   look.border == Border::Default ? kWindowText : look.border == Border::Colored ? look.borderColor : 0,
                   rect.width(),
                   rect.height(),
-                  *scale,
+                  scale,
                   look.fill == Fill::VerticalLines ? hatchPhase(rect.left()) : 0};
     auto it = std::find_if(sprites_.begin(), sprites_.end(), [&](const Sprite& s) { return s.key == key; });
     if (it == sprites_.end()) {
@@ -79,8 +77,17 @@ bool ShapeSprites::draw(QPainter& painter, const Shape& shape, const QRect& rect
         sprites_.push_back(build(key, shape));
         it = sprites_.end() - 1;
     }
-    if (!it->border.isNull()) painter.drawImage(rect.topLeft(), it->border);
-    if (!it->fill.isNull()) painter.drawImage(rect.topLeft(), it->fill);
+    return Layers{it->border.isNull() ? nullptr : &it->border, it->fill.isNull() ? nullptr : &it->fill};
+}
+
+bool ShapeSprites::draw(QPainter& painter, const Shape& shape, const QRect& rect)
+{
+    if (!kept(shape.look)) return false;
+    const auto scale = wholePixelScale(painter, rect);
+    if (!scale) return false;
+    const auto l = layers(shape, rect, *scale);
+    if (l->border) painter.drawImage(rect.topLeft(), *l->border);
+    if (l->fill) painter.drawImage(rect.topLeft(), *l->fill);
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -27,6 +28,15 @@ public:
     // curved hatch, and where the painter does not put the shape on whole
     // device pixels at one plain scale: the caller then draws it directly.
     bool draw(QPainter& painter, const Shape& shape, const QRect& rect);
+
+    // The two layers to lay in turn, border first (either may be null),
+    // for a curved or hatched shape at `rect` drawn at `scale`; null for
+    // the other shapes.
+    struct Layers {
+        const QImage* border;
+        const QImage* fill;
+    };
+    std::optional<Layers> layers(const Shape& shape, const QRect& rect, qreal scale);
 
     std::size_t size() const { return sprites_.size(); }
 
