@@ -55,6 +55,11 @@ void mergeClose(std::vector<QRect>& rects)
         }
 }
 
+bool sameGeometry(const Geometry& a, const Geometry& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
+}
+
 // A shape that draws a pattern fixed to the window, cut to its rectangle: one
 // colour all over, or a hatch (aligned to the window) with no border. Moved
 // a little, it changes only where its old and new rectangles differ.
@@ -87,8 +92,10 @@ void track(std::vector<QRect>& places, std::variant<std::monostate, Shape, Label
         if (wasShown || !old) drawn = control;
         return;
     }
-    const QRect now = pixelRect(control);
     const bool looksSame = wasShown && sameLook(*old, control);
+    // Most controls stand still: the same twips give the same pixels.
+    if (looksSame && sameGeometry(*old, control)) return;
+    const QRect now = pixelRect(control);
     if (looksSame && now == place) return;
     if (looksSame && movesAsCut(control) && place.intersects(now)) {
         // Only the pixels the move uncovers or covers change.
