@@ -15,63 +15,8 @@ seconds=${2:-60}
 game=$build/app/rollumo
 probe=$build/bench/qt/rollumo_tick_probe
 for f in "$game" "$probe"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }; done
-for tool in Xvfb xdotool; do
-    command -v "$tool" > /dev/null || { echo "$tool is not installed (xvfb, xdotool)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts an X server of its own; its display number goes into $display.
-# (Not in a subshell, so that the cleanup knows its process.)
-start_x() {
-    local name=$1
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/$name.display" > /dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 200); do [ -s "$work/$name.display" ] && break; sleep 0.02; done
-    [ -s "$work/$name.display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    display=$(head -1 "$work/$name.display")
-}
-
-find_window() { # DISPLAY TITLE
-    DISPLAY=:$1 xdotool search --onlyvisible --name "^$2\$" 2> /dev/null | head -1 || true
-}
-
-wait_window() {
-    local id=""
-    for _ in $(seq 500); do
-        id=$(find_window "$1" "$2")
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.01
-    done
-    echo "no window \"$2\"" >&2
-    exit 1
-}
-
-# Easy, then Play!
-start_game() { # DISPLAY START_WINDOW
-    DISPLAY=:$1 xdotool mousemove --window "$2" 392 112 click 1
-    sleep 0.2
-    DISPLAY=:$1 xdotool mousemove --window "$2" 272 232 click 1
-    wait_window "$1" Rollumo > /dev/null
-}
-
-# The ball goes down and back up in the free column at the start, every
-# few seconds, so that the game draws what a player's would.
-play_for() { # DISPLAY SECONDS
-    local end=$((SECONDS + $2))
-    while [ $SECONDS -lt $end ]; do
-        DISPLAY=:$1 xdotool keydown Down; sleep 0.5; DISPLAY=:$1 xdotool keyup Down
-        DISPLAY=:$1 xdotool keydown Up; sleep 0.5; DISPLAY=:$1 xdotool keyup Up
-        sleep 2
-    done
-}
+me=session.sh
+source "$(dirname "$0")/x_session.sh"
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
