@@ -12,10 +12,10 @@ build=${1:-build}
 seconds=${2:-20}
 top=${3:-30}
 game=$build/app/rollumo
-[ -x "$game" ] || { echo "profile_game.sh: $game: not built" >&2; exit 1; }
 command -v perf > /dev/null || { echo "profile_game.sh: perf: not installed (linux-perf)" >&2; exit 1; }
 me=profile_game.sh
 source "$(dirname "$0")/x_session.sh"
+need_built "$game"
 data=${PERF_DATA:-$work/perf.data}
 
 start_x game

@@ -3,6 +3,11 @@
 # a game with xdotool, and a cleanup that stops whatever they started.
 # The sourcing script sets `set -euo pipefail` and names itself in $me.
 
+# Stops with a message unless every named program has been built.
+need_built() {
+    for f in "$@"; do [ -x "$f" ] || { echo "$me: $f: not built" >&2; exit 1; }; done
+}
+
 for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || { echo "$me: $tool: not installed (xvfb, xdotool)" >&2; exit 1; }
 done
