@@ -16,9 +16,9 @@ build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
 bare=$build/bench/qt/bare_window
-me=cpu_side.sh
-source "$(dirname "$0")/x_session.sh"
-need_built "$game" "$bare"
+for f in "$game" "$bare"; do [ -x "$f" ] || { echo "cpu_side.sh: $f: not built" >&2; exit 1; }; done
+
+. "$(dirname "$0")/x_sessions.sh"
 
 # Nanoseconds on a CPU so far, summed over the process's threads.
 cpu_ns() {

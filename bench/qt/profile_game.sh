@@ -13,9 +13,9 @@ seconds=${2:-20}
 top=${3:-30}
 game=$build/app/rollumo
 command -v perf > /dev/null || { echo "profile_game.sh: perf: not installed (linux-perf)" >&2; exit 1; }
-me=profile_game.sh
-source "$(dirname "$0")/x_session.sh"
-need_built "$game"
+for f in "$game"; do [ -x "$f" ] || { echo "profile_game.sh: $f: not built" >&2; exit 1; }; done
+
+. "$(dirname "$0")/x_sessions.sh"
 data=${PERF_DATA:-$work/perf.data}
 
 start_x game

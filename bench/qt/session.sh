@@ -14,11 +14,9 @@ build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
 probe=$build/bench/qt/rollumo_tick_probe
-me=session.sh
-source "$(dirname "$0")/x_session.sh"
-need_built "$game" "$probe"
+for f in "$game" "$probe"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }; done
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+. "$(dirname "$0")/x_sessions.sh"
 
 start_x game
 display_game=$display

@@ -1,15 +1,10 @@
-# Shared by the scripts that measure the game under Xvfb (sourced, not
-# run): X servers of their own, waiting for windows, starting and playing
-# a game with xdotool, and a cleanup that stops whatever they started.
-# The sourcing script sets `set -euo pipefail` and names itself in $me.
-
-# Stops with a message unless every named program has been built.
-need_built() {
-    for f in "$@"; do [ -x "$f" ] || { echo "$me: $f: not built" >&2; exit 1; }; done
-}
+# Shared by the session benchmarks: X servers of their own, the game's
+# windows found by title, a game started on Easy, a player who rolls the
+# ball down and up every few seconds, and a process's CPU time. Source it;
+# it sets $work (removed at exit) and kills the processes in $pids at exit.
 
 for tool in Xvfb xdotool; do
-    command -v "$tool" > /dev/null || { echo "$me: $tool: not installed (xvfb, xdotool)" >&2; exit 1; }
+    command -v "$tool" > /dev/null || { echo "$tool is not installed (xvfb, xdotool)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -28,18 +23,22 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/$name.display" > /dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do [ -s "$work/$name.display" ] && break; sleep 0.02; done
-    [ -s "$work/$name.display" ] || { echo "$me: Xvfb did not start" >&2; exit 1; }
+    [ -s "$work/$name.display" ] || { echo "Xvfb did not start" >&2; exit 1; }
     display=$(head -1 "$work/$name.display")
 }
 
-wait_window() { # DISPLAY TITLE
+find_window() { # DISPLAY TITLE
+    DISPLAY=:$1 xdotool search --onlyvisible --name "^$2\$" 2> /dev/null | head -1 || true
+}
+
+wait_window() {
     local id=""
     for _ in $(seq 500); do
-        id=$(DISPLAY=:$1 xdotool search --onlyvisible --name "^$2\$" 2> /dev/null | head -1 || true)
+        id=$(find_window "$1" "$2")
         [ -n "$id" ] && { echo "$id"; return; }
         sleep 0.01
     done
-    echo "$me: no window \"$2\"" >&2
+    echo "no window \"$2\"" >&2
     exit 1
 }
 
@@ -51,9 +50,8 @@ start_game() { # DISPLAY START_WINDOW
     wait_window "$1" Rollumo > /dev/null
 }
 
-# The ball goes down and back up in the free column at the start, then
-# rests a while, over and over, so that the game draws what a player's
-# would.
+# The ball goes down and back up in the free column at the start, every
+# few seconds, so that the game draws what a player's would.
 play_for() { # DISPLAY SECONDS
     local end=$((SECONDS + $2))
     while [ $SECONDS -lt $end ]; do
@@ -62,3 +60,6 @@ play_for() { # DISPLAY SECONDS
         sleep 2
     done
 }
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
