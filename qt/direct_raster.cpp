@@ -72,7 +72,9 @@ std::optional<DirectRaster> DirectRaster::of(QPainter& painter)
     if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || !whole(t.m11()) || !whole(t.dx()) ||
         !whole(t.dy()))
         return std::nullopt;
-    // The painter has made the image its own already: bits() does not copy it.
+    // Written through bits(), a shared image would be copied first, away
+    // from where the painter paints.
+    if (!image->isDetached()) return std::nullopt;
     return DirectRaster(image->bits(), image->bytesPerLine(), image->rect(), int(t.m11()),
                         QPoint(int(t.dx()), int(t.dy())));
 }

@@ -26,8 +26,6 @@ public:
     // The kept image of a shown label at `rect` drawn at `scale`.
     const QImage& image(const Label& label, const QRect& rect, qreal scale);
 
-    std::size_t size() const { return sprites_.size(); }
-
 private:
     struct Sprite {
         Label look;   // what it shows; its place does not count

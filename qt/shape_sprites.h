@@ -38,8 +38,6 @@ public:
     };
     std::optional<Layers> layers(const Shape& shape, const QRect& rect, qreal scale);
 
-    std::size_t size() const { return sprites_.size(); }
-
 private:
     struct Key {
         Outline outline;
