@@ -207,8 +207,11 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QColor background = toQColor(screen_.look().background);
-    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), {background, &shapeSprites_, &labelSprites_, true});
-    else p.fillRect(event->rect(), background);
+    if (!attached_) {
+        p.fillRect(event->rect(), background);
+        return;
+    }
+    paintLayer(p, screen_.controls(), -1, event->region(), {background, &shapeSprites_, &labelSprites_, true});
 }
 
 bool ScreenWindow::takesKeys() const

@@ -91,7 +91,8 @@ TEST(ContactRects, FindTheWallsFreshRectanglesFind)
 TEST(ContactRects, AWallThatCannotBeBuiltIsFoundUntilItCanAgain)
 {
     Walls walls;
-    for (std::size_t i = 0; i < kWallCount; ++i) walls[i] = Shape{{Single(i) * 100, 0, 50, 50}, colors::green, true, {}};
+    for (std::size_t i = 0; i < kWallCount; ++i)
+        walls[i] = Shape{{Single(i) * 100, 0, 50, 50}, colors::green, true, {}};
     ContactRects kept;
     kept.updateAll(walls);
     const Rect32 nowhere{-1000, -1000, -900, -900};

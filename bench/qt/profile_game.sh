@@ -29,7 +29,9 @@ perf record -q -F 4999 --call-graph dwarf,32768 -o "$data" -p "$game_pid" -- sle
 perf_pid=$!
 play_for "$display" "$seconds"
 wait "$perf_pid" || true
-report() { perf report -i "$data" "$@" --sort dso,sym --stdio -g none 2> /dev/null | grep -E '^ +[0-9.]+%' | head -n "$top" || true; }
+report() {
+    perf report -i "$data" "$@" --sort dso,sym --stdio -g none 2> /dev/null | grep -E '^ +[0-9.]+%' | head -n "$top" || true
+}
 echo "== self"
 report --no-children
 echo "== with callees"
