@@ -31,6 +31,7 @@ bool GameScreen::checkwall(i16 index)
     if (w.BackColor == colors::green && s.level == 1) loselife();
     if (w.BackColor == colors::olive && s.level == 1) {
         w.Top = place::parkedSquareTop;
+        wallMoved(static_cast<std::size_t>(index));
         addsquare();
     }
     if (w.BackColor == colors::grey) loselife();
@@ -39,10 +40,12 @@ bool GameScreen::checkwall(i16 index)
         s.level = 2;
         k.wall[kRoundedObstacle].Visible = true;
         k.wall[kExit].Top = place::parkedExitTop;
+        wallMoved(static_cast<std::size_t>(kExit));
     }
     if (w.BackColor == colors::red && s.level == 2) loselife();
     if (w.BackColor == colors::magenta && s.level == 2) {
         w.Top = place::parkedSquareTop;
+        wallMoved(static_cast<std::size_t>(index));
         addsquare();
         s.lives = add16(s.lives, 1);
     }

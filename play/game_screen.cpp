@@ -9,9 +9,16 @@ namespace {
 constexpr i16 kStep = 50;
 constexpr i16 kTicksPerTimeStep = 100;
 constexpr i16 vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40;
+constexpr std::size_t kDoor = 4;
 } // namespace
 
 GameScreen::GameScreen(Session& session) : LayoutScreen(session, ScreenId::frmgame), state_(session.state) {}
+
+void GameScreen::create()
+{
+    LayoutScreen::create();
+    wallsMoved();
+}
 
 void GameScreen::onTimer(std::string_view timer)
 {
@@ -50,13 +57,11 @@ void GameScreen::gametimer_Timer()
 {
     GameState& s = state();
     PlayfieldControls& k = c();
-    // Walls the ball does not touch are skipped here: checkwall would make
-    // the same overlap test first and do nothing. That keeps the tick to a
-    // few instructions per wall.
+    // Only the walls the ball may touch are tested: checkwall would make the
+    // same overlap test first and do nothing for the others.
     Rect32 ball = contactRect(k.shpball);
-    for (i16 i = 0; i < static_cast<i16>(kWallCount); ++i) {
-        if (!IntersectRect(ball, contactRect(k.wall[static_cast<std::size_t>(i)]))) continue;
-        if (checkwall(i)) return;   // the goal ended the game
+    for (std::size_t i = contactRects_.next(ball, 0); i < kWallCount; i = contactRects_.next(ball, i + 1)) {
+        if (checkwall(static_cast<i16>(i))) return;   // the goal ended the game
         ball = contactRect(k.shpball);   // a rule may have moved the ball
     }
 
@@ -64,8 +69,9 @@ void GameScreen::gametimer_Timer()
     k.shpball.Top = addSingle(k.shpball.Top, dy);
 
     if (s.score == 20) {
-        k.wall[4].Left = place::doorLeft;
-        k.wall[4].Top = place::doorTop;
+        k.wall[kDoor].Left = place::doorLeft;
+        k.wall[kDoor].Top = place::doorTop;
+        wallMoved(kDoor);
     }
 
     moveobstacles();

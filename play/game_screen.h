@@ -2,6 +2,7 @@
 // and the moving obstacles.
 #pragma once
 
+#include "play/contact_rects.h"
 #include "play/playfield_layout.h"
 #include "shell/layout_screen.h"
 
@@ -49,14 +50,23 @@ public:
     void dropballs();
     i32 randnum(i32 A, i32 B);
 
+    // A wall's place or size was written from outside the game's own rules
+    // (rollumo-sim's `set`): the tick must see it where it is now. Every
+    // such writer calls this; the rules keep track of their own writes.
+    void wallsMoved() { contactRects_.updateAll(c().wall); }
+
 protected:
+    void create() override;
     void onTimer(std::string_view timer) override;
 
 private:
+    // A rule moved wall i.
+    void wallMoved(std::size_t i) { contactRects_.update(i, c().wall[i]); }
     void win();
     GameState& state() { return state_; }
 
     GameState& state_;
+    ContactRects contactRects_;
 };
 
 } // namespace rollumo

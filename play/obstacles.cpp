@@ -56,17 +56,25 @@ void GameScreen::moveobstacles()
 {
     std::array<Shape, kWallCount>& wall = c().wall;
     GameState& s = state();
+    // Unrolled, each row's walls, axis and speed become constants.
+#pragma GCC unroll 8
     for (const ObstacleRow& row : kObstacles) {
         i16& speed = s.*row.speed;
         Shape& o = wall[row.obstacle];
         Single& coord = row.axis == Axis::Vertical ? o.Top : o.Left;
         const Single step = speed;
         coord = addSingle(coord, row.subtract ? -step : step);
+        if (row.axis == Axis::Vertical) contactRects_.updateVertical(row.obstacle, o.Top, o.Top + o.Height);
+        else contactRects_.updateHorizontal(row.obstacle, o.Left, o.Left + o.Width);
         if (holds(wall, row.axis, row.first)) speed = neg16(speed);
         if (holds(wall, row.axis, row.second)) speed = neg16(speed);
     }
     const Single fall = fallspeed;
-    for (std::size_t i = kFirstBall; i <= kLastBall; ++i) wall[i].Top = addSingle(wall[i].Top, fall);
+#pragma GCC unroll 8
+    for (std::size_t i = kFirstBall; i <= kLastBall; ++i) {
+        wall[i].Top = addSingle(wall[i].Top, fall);
+        contactRects_.updateVertical(i, wall[i].Top, wall[i].Top + wall[i].Height);
+    }
 }
 
 void GameScreen::dropballs()
@@ -77,6 +85,7 @@ void GameScreen::dropballs()
         const i32 top = roundToInt32(ScaleTop());
         wall[i].Top = static_cast<Single>(randnum(-3000, top));
         wall[i].Left = static_cast<Single>(randnum(6480, 13920));
+        wallMoved(i);
     }
 }
 

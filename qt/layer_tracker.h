@@ -5,6 +5,7 @@
 
 #include "shell/controls.h"
 
+#include <QRect>
 #include <QRegion>
 
 #include <span>
@@ -20,8 +21,12 @@ public:
     QRegion changes(std::span<const ControlRef> controls, int container);
 
 private:
-    using Drawn = std::variant<std::monostate, Shape, Label>;
+    struct Drawn {
+        std::variant<std::monostate, Shape, Label> control;   // as it was drawn
+        QRect place;   // its pixels then, when shown
+    };
     std::vector<Drawn> drawn_;
+    std::vector<QRect> places_;   // kept between calls: a tick's list costs no allocation
 };
 
 } // namespace rollumo

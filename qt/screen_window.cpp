@@ -212,8 +212,12 @@ void ScreenWindow::resumeTimers()
 void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), toQColor(screen_.look().background));
-    if (attached_) paintLayer(p, screen_.controls(), -1, event->region());
+    const QColor background = toQColor(screen_.look().background);
+    if (!attached_) {
+        p.fillRect(event->rect(), background);
+        return;
+    }
+    paintLayer(p, screen_.controls(), -1, event->region(), {background, &shapeSprites_, &labelSprites_, true});
 }
 
 bool ScreenWindow::takesKeys() const

@@ -5,7 +5,9 @@
 // brings the window back in line with the model after each event.
 #pragma once
 
+#include "qt/label_sprites.h"
 #include "qt/layer_tracker.h"
+#include "qt/shape_sprites.h"
 #include "shell/controls.h"
 
 #include <QWidget>
@@ -73,6 +75,8 @@ private:
     std::map<int, QButtonGroup*> groups_;   // option buttons by frame
     std::vector<ScreenTimer*> timers_;
     LayerTracker layer_;
+    ShapeSprites shapeSprites_;
+    LabelSprites labelSprites_;
 };
 
 } // namespace rollumo

@@ -246,6 +246,9 @@ bool writeValue(Program& program, const Target& t, std::string_view text, std::s
         const auto v = single();
         if (!v) return false;
         **position = *v;
+        // The tick keeps the walls' contact rectangles; a place or size
+        // written here must reach them.
+        if (t.screen == ScreenId::frmgame) program.frmgame.wallsMoved();
         return true;
     }
     if (auto* font = std::get_if<Font*>(&f)) {

@@ -1,6 +1,8 @@
 // Painting a screen window into an image, as a repaint of the whole window
 // does: the play screen in both levels, and the game-over screen with its
-// title grown to the largest font size.
+// title grown to the largest font size. And one tick of the play screen as
+// the window follows it: the tick, finding what changed, and repainting
+// those places in the window's backing store.
 #include "qt/application_setup.h"
 #include "qt/qt_host.h"
 #include "qt/screen_window.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +74,28 @@ void BM_PaintGameOverScreen(benchmark::State& state)
     state.counters["title_pt"] = g.program.frmgameover.c().lblgameover.font.size;
     paintInto(state, *g.host.window(g.program.frmgameover));
 }
+void BM_PlayTickRepaint(benchmark::State& state)
+{
+    Game g;
+    if (state.range(0) == 2) g.ballInto(32);
+    ScreenWindow& window = *g.host.window(g.program.frmgame);
+    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents();
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+        state.SkipWithError("the window is not shown");
+        return;
+    }
+    PlayfieldControls& k = g.program.frmgame.c();
+    const std::size_t timer = *g.program.frmgame.find("gametimer");
+    for (auto _ : state) {
+        k.shpball.Left = 20000;   // out of every wall's way, so that the game goes on
+        g.program.lifecycle.timerTick(g.program.frmgame, timer);
+        QCoreApplication::sendPostedEvents();
+    }
+    if (!g.program.frmgame.loaded()) state.SkipWithError("the game ended");
+}
+BENCHMARK(BM_PlayTickRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
 // 0 ticks: the title at its starting size; 100: held at the largest size.
 BENCHMARK(BM_PaintGameOverScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly();
 

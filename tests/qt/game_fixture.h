@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -42,6 +45,15 @@ protected:
     {
         ScreenWindow* w = windowOf(screen);
         return w ? w->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    // Easy, then Play!, clicked as a player does.
+    void playEasy()
+    {
+        auto* easy = child<QRadioButton>(program.frmstart, "opt(0)");
+        QTest::mouseClick(easy, Qt::LeftButton, {}, QPoint(6, easy->height() / 2));
+        QTest::mouseClick(child<QPushButton>(program.frmstart, "cmdplay"), Qt::LeftButton);
+        settle();
     }
 
     Delivery tick(Screen& screen, std::string_view timer)

@@ -12,13 +12,7 @@ namespace {
 
 class GameOverWindow : public GameFixture {
 protected:
-    GameOverWindow()
-    {
-        auto* easy = child<QRadioButton>(program.frmstart, "opt(0)");
-        QTest::mouseClick(easy, Qt::LeftButton, {}, QPoint(6, easy->height() / 2));
-        QTest::mouseClick(child<QPushButton>(program.frmstart, "cmdplay"), Qt::LeftButton);
-        settle();
-    }
+    GameOverWindow() { playEasy(); }
 
     void ballOnto(std::size_t wall)
     {

@@ -16,13 +16,7 @@ namespace {
 
 class PlayWindow : public GameFixture {
 protected:
-    PlayWindow()
-    {
-        auto* easy = child<QRadioButton>(program.frmstart, "opt(0)");
-        QTest::mouseClick(easy, Qt::LeftButton, {}, QPoint(6, easy->height() / 2));
-        QTest::mouseClick(child<QPushButton>(program.frmstart, "cmdplay"), Qt::LeftButton);
-        settle();
-    }
+    PlayWindow() { playEasy(); }
 
     PlayfieldControls& field() { return program.frmgame.c(); }
     ScreenWindow* play() { return windowOf(program.frmgame); }

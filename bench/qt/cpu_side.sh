@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# CPU of the game beside the floor of any 64 Hz Qt window, measured side by
+# side: three programs at the same time, each in an X server of its own,
+#   - the game, playing Easy, with an arrow held now and then so that the
+#     ball moves and rests;
+#   - bare_window --partial: a bare window of the same size repainting one
+#     35x33 rectangle per 1/64 s (the floor);
+#   - bare_window --full: the same window repainting all of itself.
+# Prints each one's CPU in % of one core (all its threads, from the
+# kernel's scheduler statistics), the game's ratio to the floor and to the
+# full repaint, and the peak resident memory of each.
+# Usage: bench/qt/cpu_side.sh [BUILD_DIR] [SECONDS]   (default: build, 60)
+set -euo pipefail
+
+build=${1:-build}
+seconds=${2:-60}
+game=$build/app/rollumo
+bare=$build/bench/qt/bare_window
+for f in "$game" "$bare"; do [ -x "$f" ] || { echo "cpu_side.sh: $f: not built" >&2; exit 1; }; done
+
+. "$(dirname "$0")/x_sessions.sh"
+
+# Nanoseconds on a CPU so far, summed over the process's threads.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
+}
+peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+
+start_x game
+display_game=$display
+start_x floor
+display_floor=$display
+start_x full
+display_full=$display
+
+DISPLAY=:$display_game "$game" > "$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+DISPLAY=:$display_floor "$bare" --partial > "$work/floor.log" 2>&1 &
+floor_pid=$!
+pids+=($floor_pid)
+DISPLAY=:$display_full "$bare" --full > "$work/full.log" 2>&1 &
+full_pid=$!
+pids+=($full_pid)
+
+start_game "$display_game" "$(wait_window "$display_game" "Main Screen")"
+wait_window "$display_floor" bare_window > /dev/null
+wait_window "$display_full" bare_window > /dev/null
+sleep 1   # past the start-up work of all three
+
+g0=$(cpu_ns "$game_pid"); f0=$(cpu_ns "$floor_pid"); w0=$(cpu_ns "$full_pid"); s0=$(date +%s%N)
+play_for "$display_game" "$seconds"
+g1=$(cpu_ns "$game_pid"); f1=$(cpu_ns "$floor_pid"); w1=$(cpu_ns "$full_pid"); s1=$(date +%s%N)
+for p in "$game_pid" "$floor_pid" "$full_pid"; do
+    kill -0 "$p" 2> /dev/null || { echo "cpu_side.sh: a program stopped during the run" >&2; exit 1; }
+done
+
+awk -v g="$((g1 - g0))" -v f="$((f1 - f0))" -v w="$((w1 - w0))" -v t="$((s1 - s0))" \
+    -v gm="$(peak_kb "$game_pid")" -v fm="$(peak_kb "$floor_pid")" -v wm="$(peak_kb "$full_pid")" \
+    'BEGIN {
+        printf "over %.1f s, %% of one core:\n", t / 1e9
+        printf "  game (Easy, playing):        %5.2f %%   peak RSS %6.1f MB\n", 100 * g / t, gm / 1024
+        printf "  bare window, 35x33 (floor):  %5.2f %%   peak RSS %6.1f MB\n", 100 * f / t, fm / 1024
+        printf "  bare window, full repaint:   %5.2f %%   peak RSS %6.1f MB\n", 100 * w / t, wm / 1024
+        printf "game / floor:  %.2f\n", g / f
+        printf "game / full:   %.2f\n", g / w
+    }'

@@ -1,0 +1,164 @@
+// The play window repaints only the places a tick changed, from sprites of
+// its curved shapes. The frame that this builds up over many ticks must be
+// the frame a full repaint of the same model draws, without any clip or
+// sprite, to the pixel: at one and two device pixels per pixel, in both
+// levels, through moves, lost lives, squares, a teleport and labels.
+#include "game_fixture.h"
+
+#include "qt/color_conversion.h"
+#include "qt/layer_painter.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <functional>
+#include <map>
+
+namespace rollumo::test {
+namespace {
+
+constexpr i16 vkUp = 38, vkRight = 39, vkDown = 40;
+
+// The regions the window is asked to paint, as Qt hands them to it.
+class PaintedRegions final : public QObject {
+public:
+    QRegion taken;
+    bool ours = false;   // our own renders do not count
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !ours) taken += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+struct FrameCase {
+    qreal dpr;
+    int level;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << "level " << c.level << " at " << c.dpr << "x"; }
+
+std::string caseName(const ::testing::TestParamInfo<FrameCase>& info)
+{
+    return "Level" + std::to_string(info.param.level) + "At" + std::to_string(int(info.param.dpr)) + "x";
+}
+
+class WholeFrame : public GameFixture, public ::testing::WithParamInterface<FrameCase> {
+protected:
+    WholeFrame() { playEasy(); }
+
+    PlayfieldControls& field() { return program.frmgame.c(); }
+    ScreenWindow& play() { return *windowOf(program.frmgame); }
+
+    QImage blank() const
+    {
+        const qreal dpr = GetParam().dpr;
+        QImage image(windowOf(program.frmgame)->size() * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::white);   // a place nobody paints shows
+        return image;
+    }
+
+    // The frame as a full repaint of the model draws it: every shape and
+    // label, no clip, every outline built afresh.
+    QImage fullRepaint()
+    {
+        QImage image = blank();
+        QPainter p(&image);
+        const QRect all = play().rect();
+        p.fillRect(all, toQColor(program.frmgame.look().background));
+        paintLayer(p, program.frmgame.controls(), -1, QRegion(all));
+        return image;
+    }
+
+    // Lets the window paint what the last event asked for, and paints the
+    // same places into `frame`.
+    void repaintInto(QImage& frame, PaintedRegions& regions)
+    {
+        regions.taken = QRegion();
+        QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
+        if (regions.taken.isEmpty()) return;
+        regions.ours = true;
+        // The region lands with its top-left corner at the offset given.
+        play().render(&frame, regions.taken.boundingRect().topLeft(), regions.taken);
+        regions.ours = false;
+    }
+
+    static std::string firstDifference(const QImage& a, const QImage& b)
+    {
+        int n = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    if (n++ == 0) first = {x, y};
+                }
+        return std::to_string(n) + " pixels differ, the first at device pixel (" + std::to_string(first.x()) + ", " +
+               std::to_string(first.y()) + ")";
+    }
+};
+
+TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
+{
+    GameScreen& game = program.frmgame;
+    const auto key = [&](bool down, i16 code) {
+        return down ? program.lifecycle.keyDown(game, code, 0) : program.lifecycle.keyUp(game, code, 0);
+    };
+    // What happens before the tick of that number.
+    std::map<int, std::function<void()>> script;
+    if (GetParam().level == 1) {
+        script[1] = [&] { key(true, vkDown); };
+        script[76] = [&] {   // square 21, then wall 3: a life
+            key(false, vkDown);
+            key(true, vkRight);
+        };
+        script[150] = [&] { key(true, vkDown); };
+        script[165] = [&] { key(false, vkDown); };
+        script[170] = [&] { ballInto(field(), 22); };   // a square out of the blue
+    } else {
+        script[1] = [&] { ballInto(field(), 32); };   // the exit
+        script[20] = [&] { ballInto(field(), 47); };   // the teleport: its frame shows
+        script[40] = [&] { key(true, vkUp); };
+        script[60] = [&] { ballInto(field(), 33); };   // a red wall: a life
+        script[90] = [&] { key(false, vkUp); };
+        script[120] = [&] { ballInto(field(), 45); };   // the magenta square
+    }
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&play()));
+    PaintedRegions regions;
+    play().installEventFilter(&regions);
+    QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
+    QImage frame = blank();
+    play().render(&frame);
+
+    constexpr int kTicks = 260;
+    int partial = 0;
+    for (int t = 1; t <= kTicks; ++t) {
+        if (const auto s = script.find(t); s != script.end()) {
+            s->second();
+            repaintInto(frame, regions);
+        }
+        ASSERT_EQ(tick(game, "gametimer"), Delivery::Handled) << "tick " << t;
+        ASSERT_TRUE(game.loaded()) << "tick " << t;
+        repaintInto(frame, regions);
+        if (!regions.taken.isEmpty() && regions.taken != QRegion(play().rect())) ++partial;
+        if (t % 10 == 0 || t == kTicks) {
+            const QImage full = fullRepaint();
+            ASSERT_TRUE(frame == full) << "after tick " << t << ": " << firstDifference(frame, full);
+        }
+    }
+    EXPECT_EQ(program.state.level, GetParam().level);
+    EXPECT_GT(partial, kTicks / 2);   // the ticks did repaint in parts
+    // The script did what it says.
+    EXPECT_GE(program.state.squares, GetParam().level == 1 ? 2 : 1);
+    EXPECT_EQ(program.state.lives, GetParam().level == 1 ? 4 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeFrame,
+                         ::testing::Values(FrameCase{1, 1}, FrameCase{1, 2}, FrameCase{2, 1}, FrameCase{2, 2}),
+                         caseName);
+
+} // namespace
+} // namespace rollumo::test
