@@ -95,11 +95,11 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         }
     }
 
-    if (const auto why = missingDisplay(line.options.displayNamed)) {
+    if (const auto why = missingDisplay(options.displayNamed)) {
         reportNoDisplay(*why);
         return 1;
     }
-    if (line.options.scale) qputenv("QT_SCALE_FACTOR", QByteArray::number(*line.options.scale));
+    if (options.scale) qputenv("QT_SCALE_FACTOR", QByteArray::number(*options.scale));
 
     quietOffscreenNotes();
     QCoreApplication::setApplicationName("rollumo");

@@ -16,17 +16,11 @@ void HeadlessHost::messageBox(std::string_view text, std::string_view title, int
     out_ << "event: msgbox " << quoted(text) << ' ' << quoted(title) << ' ' << style << '\n';
 }
 
-void HeadlessHost::programEnded()
-{
-    ended_ = true;
-    out_ << "event: end\n";
-}
+void HeadlessHost::programEnded() { out_ << "event: end\n"; }
 
 void HeadlessHost::fatalError(std::string_view message)
 {
-    ended_ = true;
-    fatalMessage_ = message.empty() ? "fatal error" : std::string(message);
-    out_ << "fatal: " << fatalMessage_ << '\n';
+    out_ << "fatal: " << (message.empty() ? std::string_view("fatal error") : message) << '\n';
 }
 
 } // namespace rollumo

@@ -5,7 +5,6 @@
 #include "shell/host.h"
 
 #include <ostream>
-#include <string>
 
 namespace rollumo {
 
@@ -21,13 +20,8 @@ public:
     void programEnded() override;
     void fatalError(std::string_view message) override;
 
-    bool ended() const { return ended_; }
-    bool fatal() const { return !fatalMessage_.empty(); }
-
 private:
     std::ostream& out_;
-    bool ended_ = false;
-    std::string fatalMessage_;
 };
 
 } // namespace rollumo

@@ -1,9 +1,11 @@
 #include "script/recording_file.h"
 
+#include "script/write_all.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
+#include <unistd.h>   // close
 
 namespace rollumo {
 
@@ -23,15 +25,9 @@ bool RecordingFile::writeLine(std::string_view line, std::string& why)
 {
     buffer_.assign(line);
     buffer_ += '\n';
-    std::string_view rest = buffer_;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd_, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = std::strerror(n < 0 ? errno : EIO);
-            return false;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
+    if (const int error = writeAll(fd_, buffer_)) {
+        why = std::strerror(error);
+        return false;
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "tools/file_output.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include "script/write_all.h"
 
 namespace rollumo {
 
@@ -11,13 +10,7 @@ FileOutput::~FileOutput() { drain(); }
 
 bool FileOutput::drain()
 {
-    const char* from = pbase();
-    const char* const to = pptr();
-    while (error_ == 0 && from < to) {
-        const ssize_t n = ::write(fd_, from, static_cast<std::size_t>(to - from));
-        if (n >= 0) from += n;
-        else if (errno != EINTR) error_ = errno;
-    }
+    if (error_ == 0) error_ = writeAll(fd_, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
     // After a failure nothing more is written: the output is broken.
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return error_ == 0;

@@ -1,0 +1,19 @@
+#include "script/write_all.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace rollumo {
+
+int writeAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+} // namespace rollumo
