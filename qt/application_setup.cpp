@@ -3,6 +3,7 @@
 #include "qt/font_mapping.h"
 #include "qt/game_icon.h"
 #include "qt/game_style.h"
+#include "qt/key_repeat.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ void prepareApplication(QApplication& app)
     // Play! unloads the start screen before it shows the play screen; no
     // window is open in between, and the game goes on.
     app.setQuitOnLastWindowClosed(false);
+    useDetectableKeyRepeat();
 }
 
 } // namespace rollumo

@@ -15,14 +15,40 @@ FaceButton::FaceButton(QWidget* parent) : QPushButton(parent)
     setDefault(false);
 }
 
+namespace {
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+} // namespace
+
 void FaceButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        animateClick();
+    if (isEnter(event)) {
+        // A held Enter clicks once; its repeats may come as plain presses.
+        if (!enterHeld_ && !event->isAutoRepeat()) animateClick();
+        enterHeld_ = true;
         event->accept();
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void FaceButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (isEnter(event)) {
+        if (!event->isAutoRepeat()) enterHeld_ = false;
+        event->accept();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
+}
+
+void FaceButton::focusOutEvent(QFocusEvent* event)
+{
+    // The release may go to another window.
+    enterHeld_ = false;
+    QPushButton::focusOutEvent(event);
 }
 
 void FaceButton::paintEvent(QPaintEvent* /*event*/)
