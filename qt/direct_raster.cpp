@@ -65,18 +65,25 @@ std::optional<DirectRaster> DirectRaster::of(QPainter& painter)
     if (!engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image) return std::nullopt;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
-        return std::nullopt;
     const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || !whole(t.m11()) || !whole(t.dx()) ||
-        !whole(t.dy()))
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22()) return std::nullopt;
+    return of(*static_cast<QImage*>(device), t.m11(), t.dx(), t.dy());
+}
+
+std::optional<DirectRaster> DirectRaster::of(QImage& image)
+{
+    return of(image, image.devicePixelRatio(), 0, 0);
+}
+
+std::optional<DirectRaster> DirectRaster::of(QImage& image, qreal scale, qreal dx, qreal dy)
+{
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
         return std::nullopt;
+    if (scale < 1 || !whole(scale) || !whole(dx) || !whole(dy)) return std::nullopt;
     // Written through bits(), a shared image would be copied first, away
     // from where the painter paints.
-    if (!image->isDetached()) return std::nullopt;
-    return DirectRaster(image->bits(), image->bytesPerLine(), image->rect(), int(t.m11()),
-                        QPoint(int(t.dx()), int(t.dy())));
+    if (!image.isDetached()) return std::nullopt;
+    return DirectRaster(image.bits(), image.bytesPerLine(), image.rect(), int(scale), QPoint(int(dx), int(dy)));
 }
 
 void DirectRaster::fillRect(const QRect& logical, const QColor& color)

@@ -24,6 +24,8 @@ public:
     // maps logical pixels to device pixels at a whole scale and a whole
     // offset; otherwise nothing, and the painter draws.
     static std::optional<DirectRaster> of(QPainter& painter);
+    // For an image itself, at its device pixel ratio when that is whole.
+    static std::optional<DirectRaster> of(QImage& image);
 
     int scale() const { return scale_; }
 
@@ -39,6 +41,7 @@ public:
     void drawImage(const QPoint& logical, const QImage& image);
 
 private:
+    static std::optional<DirectRaster> of(QImage& image, qreal scale, qreal dx, qreal dy);
     DirectRaster(uchar* bits, qsizetype stride, const QRect& bounds, int scale, const QPoint& offset)
         : bits_(bits), stride_(stride), bounds_(bounds), clip_(bounds), scale_(scale), offset_(offset)
     {

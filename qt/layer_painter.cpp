@@ -62,8 +62,35 @@ QRect layerRect(const ControlRef& control)
     return {};
 }
 
-void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
-                const LayerOptions& options)
+namespace {
+
+// The painter for what cannot be written straight into the image: the
+// caller's, or one made on first use, clipped to the area.
+class PainterSource {
+public:
+    explicit PainterSource(QPainter& painter) : painter_(&painter) {}
+    PainterSource(QImage& image, const QRegion& area) : image_(&image), area_(&area) {}
+
+    QPainter& get()
+    {
+        if (!painter_) {
+            own_.emplace(image_);
+            own_->setClipRegion(*area_);
+            painter_ = &*own_;
+        }
+        return *painter_;
+    }
+    bool made() const { return painter_ != nullptr; }
+
+private:
+    QPainter* painter_ = nullptr;
+    QImage* image_ = nullptr;
+    const QRegion* area_ = nullptr;
+    std::optional<QPainter> own_;
+};
+
+void paintLayer(PainterSource& painter, std::optional<DirectRaster> raster, std::span<const ControlRef> controls,
+                int container, const QRegion& area, const LayerOptions& options)
 {
     // Kept between paints: a frame's list costs no allocation.
     static thread_local std::vector<Item> items;
@@ -74,7 +101,6 @@ void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int con
         const QRect place = layerRect(c);
         if (place.intersects(bounds) && area.intersects(place)) items.push_back({&c, place});
     }
-    std::optional<DirectRaster> raster = options.direct ? DirectRaster::of(painter) : std::nullopt;
     // A single rectangle is the painter's own clip already, where it paints
     // for a paint event.
     const bool clipEach = area.rectCount() > 1;
@@ -83,7 +109,7 @@ void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int con
         bool clippedHere = false;
         const auto clip = [&] {
             if (!clipEach || clippedHere) return;
-            painter.setClipRect(r);
+            painter.get().setClipRect(r);
             clipped = clippedHere = true;
         };
         if (raster) {
@@ -91,16 +117,33 @@ void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int con
             if (options.background) raster->fillRect(r, *options.background);
         } else {
             clip();
-            if (options.background) painter.fillRect(r, *options.background);
+            if (options.background) painter.get().fillRect(r, *options.background);
         }
         for (const Item& item : items) {
             if (!item.place.intersects(r)) continue;
             if (raster && paintItem(*raster, item, options)) continue;
             clip();
-            paintItem(painter, item, options);
+            paintItem(painter.get(), item, options);
         }
     }
-    if (clipped) painter.setClipping(false);
+    if (clipped && painter.made()) painter.get().setClipping(false);
+}
+
+} // namespace
+
+void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
+                const LayerOptions& options)
+{
+    PainterSource source(painter);
+    paintLayer(source, options.direct ? DirectRaster::of(painter) : std::nullopt, controls, container, area,
+               options);
+}
+
+void paintLayer(QImage& image, std::span<const ControlRef> controls, int container, const QRegion& area,
+                const LayerOptions& options)
+{
+    PainterSource source(image, area);
+    paintLayer(source, options.direct ? DirectRaster::of(image) : std::nullopt, controls, container, area, options);
 }
 
 } // namespace rollumo

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+class QImage;
 class QPainter;
 class QRect;
 class QRegion;
@@ -36,6 +37,10 @@ struct LayerOptions {
 // replaces the painter's, so that Qt fills and blends on its fast paths; a
 // single rectangle is left to the painter's clip, as a paint event's is.
 void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
+                const LayerOptions& options = {});
+// The same into an image, such as a window's backing store: a painter is
+// made, clipped to the area, only for what cannot be written straight in.
+void paintLayer(QImage& image, std::span<const ControlRef> controls, int container, const QRegion& area,
                 const LayerOptions& options = {});
 
 // The pixel rectangle a windowless control covers in its container, or an

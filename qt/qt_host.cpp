@@ -98,10 +98,10 @@ void QtHost::repaint()
     followAll();
 }
 
-void QtHost::followAll()
+void QtHost::followAll(ScreenWindow::Draw draw)
 {
     for (auto& w : windows_)
-        if (w) w->follow();
+        if (w) w->follow(draw);
 }
 
 void QtHost::closeAllWindows()
@@ -181,7 +181,8 @@ void QtHost::runTicks(Screen& screen, std::size_t timer, const TickPacer::Due& d
         if (!screen.loaded()) break;
     }
     inTickBatch_ = false;
-    if (ran && !ended_) followAll();
+    // A timer's frame goes to the screen as soon as it is computed.
+    if (ran && !ended_) followAll(ScreenWindow::Draw::Now);
 }
 
 } // namespace rollumo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "qt/destroyed_window_watch.h"
+#include "qt/screen_window.h"
 #include "qt/tick_pacer.h"
 #include "shell/host.h"
 #include "shell/numeric.h"
@@ -21,7 +22,6 @@ class QWidget;
 namespace rollumo {
 
 class Program;
-class ScreenWindow;
 
 class QtHost final : public Host {
 public:
@@ -85,7 +85,7 @@ public:
     void setTickObserver(std::function<void(const TickRecord&)> observer) { tickObserver_ = std::move(observer); }
 
 private:
-    void followAll();
+    void followAll(ScreenWindow::Draw draw = ScreenWindow::Draw::Later);
     void closeAllWindows();
     void showBox(QWidget* parent, std::string_view text, std::string_view title, int style);
     void finish(int exitCode);

@@ -11,12 +11,14 @@
 #include "qt/twips.h"
 #include "shell/screen.h"
 
+#include <QBackingStore>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QWindow>
 
 namespace rollumo {
 
@@ -115,7 +117,7 @@ QWidget* ScreenWindow::containerWidget(int container)
     return this;
 }
 
-void ScreenWindow::follow()
+void ScreenWindow::follow(Draw draw)
 {
     if (!attached_) return;
     for (const Child& child : children_) followChild(child);
@@ -123,7 +125,46 @@ void ScreenWindow::follow()
     const auto controls = screen_.controls();
     for (ScreenTimer* t : timers_) t->follow(*std::get<Timer*>(controls[t->controlIndex()].ptr));
     const QRegion changed = layer_.changes(controls, -1);
-    if (!changed.isEmpty()) update(changed);
+    if (changed.isEmpty()) return;
+    if (draw == Draw::Now && drawNow(changed)) return;
+    update(changed);
+}
+
+bool ScreenWindow::drawNow(const QRegion& region)
+{
+    // Only over a frame Qt has drawn whole, and with no widget over the
+    // drawing that Qt would have to paint as well.
+    QWindow* handle = windowHandle();
+    QBackingStore* store = backingStore();
+    if (!drawnWhole_ || !children_.empty() || !handle || !store || !isVisible() || !handle->isExposed())
+        return false;
+    store->beginPaint(region);
+    QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image) {
+        paintLayer(*static_cast<QImage*>(device), screen_.controls(), -1, region, layerOptions());
+    } else if (device) {
+        QPainter p(device);
+        p.setClipRegion(region);
+        paintArea(p, region);
+    }
+    store->endPaint();
+    store->flush(region, handle);
+    return true;
+}
+
+void ScreenWindow::paintArea(QPainter& painter, const QRegion& region)
+{
+    const QColor background = toQColor(screen_.look().background);
+    if (!attached_) {
+        painter.fillRect(region.boundingRect(), background);
+        return;
+    }
+    paintLayer(painter, screen_.controls(), -1, region, layerOptions());
+}
+
+LayerOptions ScreenWindow::layerOptions()
+{
+    return {toQColor(screen_.look().background), &shapeSprites_, &labelSprites_, true};
 }
 
 void ScreenWindow::followChild(const Child& child)
@@ -212,12 +253,15 @@ void ScreenWindow::resumeTimers()
 void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    const QColor background = toQColor(screen_.look().background);
-    if (!attached_) {
-        p.fillRect(event->rect(), background);
-        return;
-    }
-    paintLayer(p, screen_.controls(), -1, event->region(), {background, &shapeSprites_, &labelSprites_, true});
+    paintArea(p, event->region());
+    if (!drawnWhole_ && (QRegion(rect()) - event->region()).isEmpty()) drawnWhole_ = true;
+}
+
+void ScreenWindow::hideEvent(QHideEvent* event)
+{
+    // Shown again, the window starts from a paint of Qt's.
+    drawnWhole_ = false;
+    QWidget::hideEvent(event);
 }
 
 bool ScreenWindow::takesKeys() const

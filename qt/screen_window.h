@@ -6,6 +6,7 @@
 #pragma once
 
 #include "qt/label_sprites.h"
+#include "qt/layer_painter.h"
 #include "qt/layer_tracker.h"
 #include "qt/shape_sprites.h"
 #include "shell/controls.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QPainter;
+class QRegion;
 
 namespace rollumo {
 
@@ -33,8 +36,13 @@ public:
     Screen& screen() const { return screen_; }
     bool attached() const { return attached_; }
 
-    // Widgets, timers and drawing after the model.
-    void follow();
+    // Widgets, timers and drawing after the model. Drawn now, a tick's
+    // changes go straight into the window's backing store and to the
+    // screen, as a game draws its frames: no update request, paint event
+    // or painter on the widget in between. Drawn later, or when the window
+    // cannot take them now, Qt paints them in its next pass.
+    enum class Draw : bool { Later, Now };
+    void follow(Draw draw = Draw::Later);
     // The screen was shown: to the front, with the keyboard focus.
     void present();
     // The screen was unloaded: its timers stop and its controls are gone.
@@ -51,6 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -66,11 +75,15 @@ private:
     void followChild(const Child& child);
     void followGroups();
     bool takesKeys() const;
+    bool drawNow(const QRegion& region);
+    void paintArea(QPainter& painter, const QRegion& region);
+    LayerOptions layerOptions();
 
     QtHost& host_;
     Screen& screen_;
     bool attached_ = true;
     bool lost_ = false;
+    bool drawnWhole_ = false;   // Qt has painted all of the window since it was shown
     std::vector<Child> children_;
     std::map<int, QButtonGroup*> groups_;   // option buttons by frame
     std::vector<ScreenTimer*> timers_;

@@ -8,6 +8,7 @@
 #include "qt/color_conversion.h"
 #include "qt/layer_painter.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -86,6 +87,7 @@ protected:
         regions.ours = false;
     }
 
+public:
     static std::string firstDifference(const QImage& a, const QImage& b)
     {
         int n = 0;
@@ -155,6 +157,76 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
     EXPECT_GE(program.state.squares, GetParam().level == 1 ? 2 : 1);
     EXPECT_EQ(program.state.lives, GetParam().level == 1 ? 4 : 5);
 }
+
+// A timer's frames are drawn straight into the window's backing store,
+// with no paint event; what they build there over many ticks must be what
+// a full repaint of the same model draws, at the window's own pixel ratio
+// (run at 2x too, under QT_SCALE_FACTOR=2).
+class BackingStoreFrame : public GameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    BackingStoreFrame() { playEasy(); }
+    ScreenWindow& play() { return *windowOf(program.frmgame); }
+
+    QImage stored()
+    {
+        QPaintDevice* device = play().backingStore()->paintDevice();
+        if (!device || device->devType() != QInternal::Image) return {};
+        return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+    }
+    QImage fullRepaint()
+    {
+        const qreal dpr = play().devicePixelRatio();
+        QImage image(play().size() * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.fillRect(play().rect(), toQColor(program.frmgame.look().background));
+        paintLayer(p, program.frmgame.controls(), -1, QRegion(play().rect()));
+        return image;
+    }
+};
+
+TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullRepaintDraws)
+{
+    GameScreen& game = program.frmgame;
+    PlayfieldControls& k = game.c();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&play()));
+    QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);   // Qt's first, whole paint
+    if (GetParam() == 2) {
+        ballInto(k, 32);   // the exit
+        ASSERT_EQ(tick(game, "gametimer"), Delivery::Handled);
+        QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
+    }
+    ASSERT_EQ(program.state.level, GetParam());
+    PaintedRegions paints;
+    play().installEventFilter(&paints);
+
+    const std::size_t timer = *game.find("gametimer");
+    constexpr TickPacer::Nanos period = 15'625'000;
+    for (int t = 1; t <= 200; ++t) {
+        if (t == 5) program.lifecycle.keyDown(game, vkDown, 0);
+        if (t == 60) program.lifecycle.keyUp(game, vkDown, 0);
+        if (t == 100) ballInto(k, GetParam() == 1 ? 21 : 45);   // a square: the labels change
+        TickPacer::Due due;
+        due.run = t % 7 == 0 ? 2 : 1;   // now and then a late wake-up runs two
+        due.firstDue = t * period;
+        host.runTicks(game, timer, due, period, due.firstDue);
+        ASSERT_TRUE(game.loaded()) << "tick " << t;
+        // What the key and the move asked of Qt comes in its pass.
+        QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
+        if (t % 20 == 0) {
+            const QImage frame = stored(), full = fullRepaint();
+            ASSERT_FALSE(frame.isNull());
+            ASSERT_EQ(frame.size(), full.size());
+            ASSERT_TRUE(frame == full) << "after tick " << t << ": " << WholeFrame::firstDifference(frame, full);
+        }
+    }
+    EXPECT_TRUE(paints.taken.isEmpty()) << "the timer's frames went through paint events";
+    EXPECT_GE(program.state.squares, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BackingStoreFrame, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeFrame,
                          ::testing::Values(FrameCase{1, 1}, FrameCase{1, 2}, FrameCase{2, 1}, FrameCase{2, 2}),
