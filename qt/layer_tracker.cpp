@@ -29,10 +29,10 @@ bool sameLook(const Label& a, const Label& b)
 
 // Two places to repaint are repainted as one rectangle around both when
 // that adds at most this many pixels: each rectangle of a region costs Qt
-// and the window system more (clipping, filling, sending) than a few
-// thousand pixels do, and the pixels in between are repainted from the
-// model like any others.
-constexpr qint64 kMergeSlack = 4096;
+// and the window system about what a thousand pixels cost to fill and
+// send, and the pixels in between are repainted from the model like any
+// others.
+constexpr qint64 kMergeSlack = 1024;
 
 qint64 area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
 
