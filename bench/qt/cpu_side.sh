@@ -10,6 +10,8 @@
 # kernel's scheduler statistics), the game's ratio to the floor and to the
 # full repaint, and the peak resident memory of each.
 # Usage: bench/qt/cpu_side.sh [BUILD_DIR] [SECONDS]   (default: build, 60)
+# The game sends its frames without MIT-SHM; FLOOR_ENV=QT_XCB_NO_MITSHM=1
+# runs both bare windows that way too (FLOOR_ENV: VAR=VALUE words).
 set -euo pipefail
 
 build=${1:-build}
@@ -36,10 +38,10 @@ display_full=$display
 DISPLAY=:$display_game "$game" > "$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
-DISPLAY=:$display_floor "$bare" --partial > "$work/floor.log" 2>&1 &
+DISPLAY=:$display_floor env ${FLOOR_ENV:-} "$bare" --partial > "$work/floor.log" 2>&1 &
 floor_pid=$!
 pids+=($floor_pid)
-DISPLAY=:$display_full "$bare" --full > "$work/full.log" 2>&1 &
+DISPLAY=:$display_full env ${FLOOR_ENV:-} "$bare" --full > "$work/full.log" 2>&1 &
 full_pid=$!
 pids+=($full_pid)
 
