@@ -31,7 +31,25 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     if (outer) outer(type, context, message);
 }
 
+QtMessageHandler beforeLost = nullptr;
+
+void onLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // "The X11 connection broke (error 1). Did the X11 server die?"
+    static const QLatin1String broke("The X11 connection broke");
+    if (message.startsWith(broke)) {
+        QString why = message.left(message.indexOf(QLatin1String(". ")));
+        why[0] = why[0].toLower();
+        std::fprintf(stderr, "rollumo: lost the display: %s\n", qPrintable(why));
+        return;
+    }
+    if (beforeLost) beforeLost(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
+
+void reportLostDisplay() { beforeLost = qInstallMessageHandler(onLostDisplay); }
 
 DisplayFailureGuard::DisplayFailureGuard()
 {

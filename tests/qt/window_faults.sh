@@ -66,7 +66,9 @@ x-server-killed)
     play > /dev/null
     kill "$xvfb_pid"
     exits_with 1 "after the X server was killed"
-    grep -q "X11 connection broke" "$work/game.log" || fail "no word of the lost display: $(cat "$work/game.log")"
+    grep -qxE "rollumo: lost the display: the X11 connection broke \(error [0-9]+\)" "$work/game.log" ||
+        fail "no word of the lost display: $(cat "$work/game.log")"
+    grep -q "Did the X11 server die" "$work/game.log" && fail "Qt's own line as well: $(cat "$work/game.log")"
     ;;
 TERM | INT | HUP)
     # The default action: the program ends at once by that signal, with no
