@@ -49,7 +49,7 @@ void onLostDisplay(QtMsgType type, const QMessageLogContext& context, const QStr
 
 } // namespace
 
-void reportLostDisplay() { beforeLost = qInstallMessageHandler(onLostDisplay); }
+void watchForLostDisplay() { beforeLost = qInstallMessageHandler(onLostDisplay); }
 
 DisplayFailureGuard::DisplayFailureGuard()
 {

@@ -31,6 +31,6 @@ void reportNoDisplay(const std::string& why);
 // Once the application runs: when the X server goes away, Qt says so in a
 // line of its own and exits with 1; the line becomes
 // "rollumo: lost the display: WHY".
-void reportLostDisplay();
+void watchForLostDisplay();
 
 } // namespace rollumo

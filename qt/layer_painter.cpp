@@ -80,7 +80,6 @@ public:
         }
         return *painter_;
     }
-    bool made() const { return painter_ != nullptr; }
 
 private:
     QPainter* painter_ = nullptr;
@@ -126,7 +125,7 @@ void paintLayer(PainterSource& painter, std::optional<DirectRaster> raster, std:
             paintItem(painter.get(), item, options);
         }
     }
-    if (clipped && painter.made()) painter.get().setClipping(false);
+    if (clipped) painter.get().setClipping(false);
 }
 
 } // namespace

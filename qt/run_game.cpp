@@ -114,7 +114,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         const DisplayFailureGuard guard;
         app = std::make_unique<QApplication>(argc, argv);
     }
-    reportLostDisplay();
+    watchForLostDisplay();
     QGuiApplication::setDesktopFileName(QString::fromUtf8(app::id.data(), app::id.size()));
     prepareApplication(*app);
 

@@ -140,26 +140,12 @@ bool ScreenWindow::drawNow(const QRegion& region)
         return false;
     store->beginPaint(region);
     QPaintDevice* device = store->paintDevice();
-    if (device && device->devType() == QInternal::Image) {
-        paintLayer(*static_cast<QImage*>(device), screen_.controls(), -1, region, layerOptions());
-    } else if (device) {
-        QPainter p(device);
-        p.setClipRegion(region);
-        paintArea(p, region);
-    }
+    const bool image = device && device->devType() == QInternal::Image;
+    if (image) paintLayer(*static_cast<QImage*>(device), screen_.controls(), -1, region, layerOptions());
     store->endPaint();
+    if (!image) return false;   // a store of another kind: Qt paints it
     store->flush(region, handle);
     return true;
-}
-
-void ScreenWindow::paintArea(QPainter& painter, const QRegion& region)
-{
-    const QColor background = toQColor(screen_.look().background);
-    if (!attached_) {
-        painter.fillRect(region.boundingRect(), background);
-        return;
-    }
-    paintLayer(painter, screen_.controls(), -1, region, layerOptions());
 }
 
 LayerOptions ScreenWindow::layerOptions()
@@ -253,7 +239,8 @@ void ScreenWindow::resumeTimers()
 void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paintArea(p, event->region());
+    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), layerOptions());
+    else p.fillRect(event->rect(), toQColor(screen_.look().background));
     if (!drawnWhole_ && (QRegion(rect()) - event->region()).isEmpty()) drawnWhole_ = true;
 }
 

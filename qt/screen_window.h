@@ -18,7 +18,6 @@
 #include <vector>
 
 class QButtonGroup;
-class QPainter;
 class QRegion;
 
 namespace rollumo {
@@ -76,7 +75,6 @@ private:
     void followGroups();
     bool takesKeys() const;
     bool drawNow(const QRegion& region);
-    void paintArea(QPainter& painter, const QRegion& region);
     LayerOptions layerOptions();
 
     QtHost& host_;

@@ -46,6 +46,38 @@ std::string caseName(const ::testing::TestParamInfo<FrameCase>& info)
     return "Level" + std::to_string(info.param.level) + "At" + std::to_string(int(info.param.dpr)) + "x";
 }
 
+QImage blank(const QWidget& window, qreal dpr)
+{
+    QImage image(window.size() * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);   // a place nobody paints shows
+    return image;
+}
+
+// The frame as a full repaint of the model draws it: every shape and
+// label, no clip, every outline built afresh.
+QImage fullRepaint(const Screen& screen, const QWidget& window, qreal dpr)
+{
+    QImage image = blank(window, dpr);
+    QPainter p(&image);
+    p.fillRect(window.rect(), toQColor(screen.look().background));
+    paintLayer(p, screen.controls(), -1, QRegion(window.rect()));
+    return image;
+}
+
+std::string firstDifference(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (n++ == 0) first = {x, y};
+            }
+    return std::to_string(n) + " pixels differ, the first at device pixel (" + std::to_string(first.x()) + ", " +
+           std::to_string(first.y()) + ")";
+}
+
 class WholeFrame : public GameFixture, public ::testing::WithParamInterface<FrameCase> {
 protected:
     WholeFrame() { playEasy(); }
@@ -53,26 +85,7 @@ protected:
     PlayfieldControls& field() { return program.frmgame.c(); }
     ScreenWindow& play() { return *windowOf(program.frmgame); }
 
-    QImage blank() const
-    {
-        const qreal dpr = GetParam().dpr;
-        QImage image(windowOf(program.frmgame)->size() * dpr, QImage::Format_RGB32);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::white);   // a place nobody paints shows
-        return image;
-    }
-
-    // The frame as a full repaint of the model draws it: every shape and
-    // label, no clip, every outline built afresh.
-    QImage fullRepaint()
-    {
-        QImage image = blank();
-        QPainter p(&image);
-        const QRect all = play().rect();
-        p.fillRect(all, toQColor(program.frmgame.look().background));
-        paintLayer(p, program.frmgame.controls(), -1, QRegion(all));
-        return image;
-    }
+    QImage fullRepaint() { return test::fullRepaint(program.frmgame, play(), GetParam().dpr); }
 
     // Lets the window paint what the last event asked for, and paints the
     // same places into `frame`.
@@ -85,20 +98,6 @@ protected:
         // The region lands with its top-left corner at the offset given.
         play().render(&frame, regions.taken.boundingRect().topLeft(), regions.taken);
         regions.ours = false;
-    }
-
-public:
-    static std::string firstDifference(const QImage& a, const QImage& b)
-    {
-        int n = 0;
-        QPoint first(-1, -1);
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) {
-                    if (n++ == 0) first = {x, y};
-                }
-        return std::to_string(n) + " pixels differ, the first at device pixel (" + std::to_string(first.x()) + ", " +
-               std::to_string(first.y()) + ")";
     }
 };
 
@@ -132,7 +131,7 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
     PaintedRegions regions;
     play().installEventFilter(&regions);
     QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
-    QImage frame = blank();
+    QImage frame = blank(play(), GetParam().dpr);
     play().render(&frame);
 
     constexpr int kTicks = 260;
@@ -173,17 +172,7 @@ protected:
         if (!device || device->devType() != QInternal::Image) return {};
         return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
     }
-    QImage fullRepaint()
-    {
-        const qreal dpr = play().devicePixelRatio();
-        QImage image(play().size() * dpr, QImage::Format_RGB32);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.fillRect(play().rect(), toQColor(program.frmgame.look().background));
-        paintLayer(p, program.frmgame.controls(), -1, QRegion(play().rect()));
-        return image;
-    }
+    QImage fullRepaint() { return test::fullRepaint(program.frmgame, play(), play().devicePixelRatio()); }
 };
 
 TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullRepaintDraws)
@@ -218,7 +207,7 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
             const QImage frame = stored(), full = fullRepaint();
             ASSERT_FALSE(frame.isNull());
             ASSERT_EQ(frame.size(), full.size());
-            ASSERT_TRUE(frame == full) << "after tick " << t << ": " << WholeFrame::firstDifference(frame, full);
+            ASSERT_TRUE(frame == full) << "after tick " << t << ": " << firstDifference(frame, full);
         }
     }
     EXPECT_TRUE(paints.taken.isEmpty()) << "the timer's frames went through paint events";
