@@ -2,13 +2,13 @@
 
 #include "shell/intersect_rect.h"
 #include "shell/session.h"
+#include "shell/virtual_keys.h"
 
 namespace rollumo {
 
 namespace {
 constexpr i16 kStep = 50;
 constexpr i16 kTicksPerTimeStep = 100;
-constexpr i16 vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40;
 constexpr std::size_t kDoor = 4;
 } // namespace
 
@@ -41,16 +41,16 @@ void GameScreen::Form_Load()
 
 void GameScreen::Form_KeyDown(i16 KeyCode, i16 /*Shift*/)
 {
-    if (KeyCode == vkUp) dy = -kStep;
-    else if (KeyCode == vkDown) dy = kStep;
-    else if (KeyCode == vkLeft) dx = -kStep;
-    else if (KeyCode == vkRight) dx = kStep;
+    if (KeyCode == vk::up) dy = -kStep;
+    else if (KeyCode == vk::down) dy = kStep;
+    else if (KeyCode == vk::left) dx = -kStep;
+    else if (KeyCode == vk::right) dx = kStep;
 }
 
 void GameScreen::Form_KeyUp(i16 KeyCode, i16 /*Shift*/)
 {
-    if (KeyCode == vkUp || KeyCode == vkDown) dy = 0;
-    else if (KeyCode == vkLeft || KeyCode == vkRight) dx = 0;
+    if (KeyCode == vk::up || KeyCode == vk::down) dy = 0;
+    else if (KeyCode == vk::left || KeyCode == vk::right) dx = 0;
 }
 
 void GameScreen::gametimer_Timer()

@@ -1,5 +1,7 @@
 #include "qt/key_codes.h"
 
+#include "shell/virtual_keys.h"
+
 namespace rollumo {
 
 std::optional<i16> virtualKeyCode(int qtKey)
@@ -9,10 +11,10 @@ std::optional<i16> virtualKeyCode(int qtKey)
         return static_cast<i16>(qtKey);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<i16>(112 + (qtKey - Qt::Key_F1));
     switch (qtKey) {
-    case Qt::Key_Left: return i16{37};
-    case Qt::Key_Up: return i16{38};
-    case Qt::Key_Right: return i16{39};
-    case Qt::Key_Down: return i16{40};
+    case Qt::Key_Left: return vk::left;
+    case Qt::Key_Up: return vk::up;
+    case Qt::Key_Right: return vk::right;
+    case Qt::Key_Down: return vk::down;
     case Qt::Key_Backspace: return i16{8};
     case Qt::Key_Tab: return i16{9};
     case Qt::Key_Return:
@@ -37,9 +39,9 @@ std::optional<i16> virtualKeyCode(int qtKey)
 i16 shiftMask(Qt::KeyboardModifiers modifiers)
 {
     i16 mask = 0;
-    if (modifiers & Qt::ShiftModifier) mask |= 1;
-    if (modifiers & Qt::ControlModifier) mask |= 2;
-    if (modifiers & Qt::AltModifier) mask |= 4;
+    if (modifiers & Qt::ShiftModifier) mask |= vk::shiftBit;
+    if (modifiers & Qt::ControlModifier) mask |= vk::ctrlBit;
+    if (modifiers & Qt::AltModifier) mask |= vk::altBit;
     return mask;
 }
 

@@ -3,6 +3,7 @@
 #include "script/checkpoint.h"
 #include "script/names.h"
 #include "script/value_text.h"
+#include "shell/virtual_keys.h"
 
 #include <new>
 #include <string>
@@ -194,9 +195,9 @@ void ScriptRunner::runLine(std::string_view line, long long n)
             return fail(n, joined("'", args[0], "' is not a key code"));
         i16 shift = 0;
         for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "shift") shift |= 1;
-            else if (args[i] == "ctrl") shift |= 2;
-            else if (args[i] == "alt") shift |= 4;
+            if (args[i] == "shift") shift |= vk::shiftBit;
+            else if (args[i] == "ctrl") shift |= vk::ctrlBit;
+            else if (args[i] == "alt") shift |= vk::altBit;
             else return fail(n, joined("unknown modifier '", args[i], "'"));
         }
         const auto key = static_cast<i16>(*code);

@@ -7,6 +7,7 @@
 
 #include "qt/color_conversion.h"
 #include "qt/layer_painter.h"
+#include "shell/virtual_keys.h"
 
 #include <QBackingStore>
 #include <QPaintEvent>
@@ -17,8 +18,6 @@
 
 namespace rollumo::test {
 namespace {
-
-constexpr i16 vkUp = 38, vkRight = 39, vkDown = 40;
 
 // The regions the window is asked to paint, as Qt hands them to it.
 class PaintedRegions final : public QObject {
@@ -110,20 +109,20 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
     // What happens before the tick of that number.
     std::map<int, std::function<void()>> script;
     if (GetParam().level == 1) {
-        script[1] = [&] { key(true, vkDown); };
+        script[1] = [&] { key(true, vk::down); };
         script[76] = [&] {   // square 21, then wall 3: a life
-            key(false, vkDown);
-            key(true, vkRight);
+            key(false, vk::down);
+            key(true, vk::right);
         };
-        script[150] = [&] { key(true, vkDown); };
-        script[165] = [&] { key(false, vkDown); };
+        script[150] = [&] { key(true, vk::down); };
+        script[165] = [&] { key(false, vk::down); };
         script[170] = [&] { ballInto(field(), 22); };   // a square out of the blue
     } else {
         script[1] = [&] { ballInto(field(), 32); };   // the exit
         script[20] = [&] { ballInto(field(), 47); };   // the teleport: its frame shows
-        script[40] = [&] { key(true, vkUp); };
+        script[40] = [&] { key(true, vk::up); };
         script[60] = [&] { ballInto(field(), 33); };   // a red wall: a life
-        script[90] = [&] { key(false, vkUp); };
+        script[90] = [&] { key(false, vk::up); };
         script[120] = [&] { ballInto(field(), 45); };   // the magenta square
     }
 
@@ -193,8 +192,8 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
     const std::size_t timer = *game.find("gametimer");
     constexpr TickPacer::Nanos period = 15'625'000;
     for (int t = 1; t <= 200; ++t) {
-        if (t == 5) program.lifecycle.keyDown(game, vkDown, 0);
-        if (t == 60) program.lifecycle.keyUp(game, vkDown, 0);
+        if (t == 5) program.lifecycle.keyDown(game, vk::down, 0);
+        if (t == 60) program.lifecycle.keyUp(game, vk::down, 0);
         if (t == 100) ballInto(k, GetParam() == 1 ? 21 : 45);   // a square: the labels change
         TickPacer::Due due;
         due.run = t % 7 == 0 ? 2 : 1;   // now and then a late wake-up runs two
