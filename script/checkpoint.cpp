@@ -80,6 +80,24 @@ std::optional<Entries> readFlatObject(std::string_view s)
 
 } // namespace
 
+Course courseOf(const Program& program)
+{
+    const GameState& s = program.state;
+    return {s.lives, s.squares, s.level, program.frmgame.loaded(), program.lifecycle.ended()};
+}
+
+std::string courseChange(const Course& before, const Course& after)
+{
+    if (after.ended != before.ended) return "the program ended";
+    if (after.playing != before.playing) return after.playing ? "the game started" : "the game ended";
+    const auto went = [](const char* name, i16 from, i16 to) {
+        return std::string(name) + " went from " + std::to_string(from) + " to " + std::to_string(to);
+    };
+    if (after.lives != before.lives) return went("lives", before.lives, after.lives);
+    if (after.squares != before.squares) return went("squares", before.squares, after.squares);
+    return went("level", before.level, after.level);
+}
+
 std::string checkpointLine(Program& program)
 {
     std::string line(kMark);
@@ -93,24 +111,25 @@ std::optional<std::string_view> checkpointJson(std::string_view comment)
     return comment.substr(kMark.size());
 }
 
-std::optional<StateDifference> firstDifference(std::string_view recorded, std::string_view replayed, bool& readable)
+Result<std::optional<StateDifference>> firstDifference(std::string_view recorded, std::string_view replayed)
 {
     const auto was = readFlatObject(recorded);
+    if (!was) return failure("the checkpoint cannot be read");
     const auto is = readFlatObject(replayed);
-    readable = was.has_value();
-    if (!was || !is) return std::nullopt;
+    if (!is) return std::optional<StateDifference>{};
     std::unordered_map<std::string_view, std::string_view> recordedValue(was->begin(), was->end());
     constexpr std::string_view absent = "absent";
     for (const auto& [name, value] : *is) {
         const auto it = recordedValue.find(name);
         const std::string_view old = it == recordedValue.end() ? absent : it->second;
-        if (old != value) return StateDifference{std::string(name), std::string(old), std::string(value)};
+        if (old != value) return {StateDifference{std::string(name), std::string(old), std::string(value)}};
         if (it != recordedValue.end()) recordedValue.erase(it);
     }
     // Names the replayed state lacks, in the recorded order.
     for (const auto& [name, value] : *was)
-        if (recordedValue.contains(name)) return StateDifference{std::string(name), std::string(value), std::string(absent)};
-    return std::nullopt;
+        if (recordedValue.contains(name))
+            return {StateDifference{std::string(name), std::string(value), std::string(absent)}};
+    return std::optional<StateDifference>{};
 }
 
 } // namespace rollumo

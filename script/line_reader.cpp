@@ -17,8 +17,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 LineReader::LineReader(std::istream& in, std::size_t limit) : source_(in.rdbuf()), limit_(limit) {}
 
 // Makes at least `atLeast` unread bytes ready, unless the input ends first.
-// A failing read throws: a file stream's buffer throws what read() said,
-// and memory may run out.
+// Each read takes what the stream's buffer holds after one underflow, which
+// on a file stream is one read() call: on a pipe that returns what has
+// arrived, so no more is waited for than the line needs. A failing read
+// throws: a file stream's buffer throws what read() said, and memory may
+// run out.
 bool LineReader::fill(std::size_t atLeast)
 {
     if (end_ - begin_ >= atLeast) return true;
@@ -28,16 +31,22 @@ bool LineReader::fill(std::size_t atLeast)
     end_ -= begin_;
     begin_ = 0;
     while (!atEnd_ && end_ < atLeast) {
-        const std::streamsize got = source_ ? source_->sgetn(buffer_.data() + end_,
-                                                             static_cast<std::streamsize>(buffer_.size() - end_))
-                                            : 0;
+        if (!source_ || std::streambuf::traits_type::eq_int_type(source_->sgetc(), std::streambuf::traits_type::eof())) {
+            atEnd_ = true;
+            break;
+        }
+        // At least the byte sgetc() made ready; in_avail() then counts the
+        // buffer, without asking the file how much more it has.
+        const std::streamsize ready = std::max<std::streamsize>(source_->in_avail(), 1);
+        const std::streamsize room = static_cast<std::streamsize>(buffer_.size() - end_);
+        const std::streamsize got = source_->sgetn(buffer_.data() + end_, std::min(ready, room));
         if (got <= 0) atEnd_ = true;
         else end_ += static_cast<std::size_t>(got);
     }
     return end_ - begin_ >= atLeast;
 }
 
-LineReader::Result LineReader::failed(std::string why)
+LineReader::Read LineReader::failed(std::string why)
 {
     failure_ = std::move(why);
     atEnd_ = true;
@@ -45,7 +54,7 @@ LineReader::Result LineReader::failed(std::string why)
     return {Kind::Failed, failure_};
 }
 
-LineReader::Result LineReader::next()
+LineReader::Read LineReader::next()
 {
     if (!failure_.empty()) return {Kind::Failed, failure_};
     ++number_;
@@ -55,8 +64,13 @@ LineReader::Result LineReader::next()
     try {
         if (!started_) {
             started_ = true;
-            if (fill(kByteOrderMark.size()) && std::string_view(buffer_).substr(begin_, 3) == kByteOrderMark)
-                begin_ += kByteOrderMark.size();
+            // Byte by byte: a short first line on a pipe must not wait for
+            // three bytes.
+            std::size_t matched = 0;
+            while (matched < kByteOrderMark.size() && fill(matched + 1) &&
+                   buffer_[begin_ + matched] == kByteOrderMark[matched])
+                ++matched;
+            if (matched == kByteOrderMark.size()) begin_ += matched;
         }
         if (afterCr_) {
             afterCr_ = false;

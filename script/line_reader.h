@@ -1,7 +1,9 @@
 // Splits a script into lines as rollumo-sim reads it. LF, CRLF and a bare
 // CR each end a line; a UTF-8 byte-order mark before the first line is
 // skipped; a line longer than the limit is reported and passed over without
-// being held in memory; a read that fails says why.
+// being held in memory; a read that fails says why. A line is handed out
+// as soon as its end has arrived: on a pipe or a terminal the reader never
+// waits for more input than that.
 #pragma once
 
 #include <cstddef>
@@ -20,19 +22,19 @@ public:
     explicit LineReader(std::istream& in, std::size_t limit = kDefaultLimit);
 
     enum class Kind : std::uint8_t { Line, TooLong, Failed, End };
-    struct Result {
+    struct Read {
         Kind kind;
         std::string_view text;   // the line; for Failed, why
     };
     // The next line; its text lasts until the next call.
-    Result next();
+    Read next();
     // The number of the line last returned (from 1), or of the one that
     // could not be read.
     long long number() const { return number_; }
 
 private:
     bool fill(std::size_t atLeast);
-    Result failed(std::string why);
+    Read failed(std::string why);
 
     std::streambuf* source_;
     std::size_t limit_;

@@ -111,19 +111,19 @@ std::string_view stateText(const Screen& s)
     return s.shown() ? "shown" : "hidden";
 }
 
-std::string notLoaded(ScreenId id, Program& program)
+Failure notLoaded(ScreenId id, Program& program)
 {
-    return joined(program.screen(id).name(), " is not loaded");
+    return failure(joined(program.screen(id).name(), " is not loaded"));
 }
 
-std::string tooBig(std::string_view text, std::string_view name)
+Failure tooBig(std::string_view text, std::string_view name)
 {
-    return joined("value ", text, " does not fit ", name);
+    return failure(joined("value ", text, " does not fit ", name));
 }
 
 } // namespace
 
-std::optional<Target> resolve(Program& program, std::string_view name, std::string& why)
+Result<Target> resolve(Program& program, std::string_view name)
 {
     Target t{};
     t.name = std::string(name);
@@ -136,10 +136,7 @@ std::optional<Target> resolve(Program& program, std::string_view name, std::stri
     }
     const std::size_t dot = name.find('.');
     Screen* screen = dot == std::string_view::npos ? nullptr : program.screen(name.substr(0, dot));
-    if (!screen) {
-        why = joined("unknown name '", name, "'");
-        return std::nullopt;
-    }
+    if (!screen) return failure(joined("unknown name '", name, "'"));
     t.screen = screen->id();
     const std::string_view rest = name.substr(dot + 1);
     if (rest == "state") {
@@ -161,10 +158,7 @@ std::optional<Target> resolve(Program& program, std::string_view name, std::stri
     }
     const std::size_t lastDot = rest.rfind('.');
     const auto control = lastDot == std::string_view::npos ? std::nullopt : screen->find(rest.substr(0, lastDot));
-    if (!control) {
-        why = joined("unknown name '", name, "'");
-        return std::nullopt;
-    }
+    if (!control) return failure(joined("unknown name '", name, "'"));
     const std::string_view prop = rest.substr(lastDot + 1);
     for (const auto& [propName, property] : kProperties) {
         if (propName != prop) continue;
@@ -174,11 +168,10 @@ std::optional<Target> resolve(Program& program, std::string_view name, std::stri
         t.property = property;
         return t;
     }
-    why = joined("unknown property '", prop, "' in '", name, "'");
-    return std::nullopt;
+    return failure(joined("unknown property '", prop, "' in '", name, "'"));
 }
 
-std::optional<std::string> readValue(Program& program, const Target& t, std::string& why)
+Result<std::string> readValue(Program& program, const Target& t)
 {
     switch (t.kind) {
     case Target::Kind::GameVar: return std::to_string(program.state.*t.gameVar);
@@ -189,108 +182,78 @@ std::optional<std::string> readValue(Program& program, const Target& t, std::str
     case Target::Kind::Control: break;
     }
     Screen& screen = program.screen(t.screen);
-    if (!screen.loaded()) {
-        why = notLoaded(t.screen, program);
-        return std::nullopt;
-    }
+    if (!screen.loaded()) return notLoaded(t.screen, program);
     const Field f = fieldOf(screen.controls()[t.control].ptr, t.property);
-    if (std::holds_alternative<std::monostate>(f)) {
-        why = joined("'", t.name, "' is not a property of that control");
-        return std::nullopt;
-    }
+    if (std::holds_alternative<std::monostate>(f))
+        return failure(joined("'", t.name, "' is not a property of that control"));
     return fieldText(f, false);
 }
 
-bool writeValue(Program& program, const Target& t, std::string_view text, std::string& why)
+Result<void> writeValue(Program& program, const Target& t, std::string_view text)
 {
     if (t.kind == Target::Kind::GameVar || t.kind == Target::Kind::GameScreenVar) {
         const auto v = parseInteger(text);
-        if (!v) {
-            why = joined("'", text, "' is not a whole number");
-            return false;
-        }
-        if (*v < INT16_MIN || *v > INT16_MAX) {
-            why = tooBig(text, t.name);
-            return false;
-        }
+        if (!v) return failure(joined("'", text, "' is not a whole number"));
+        if (*v < INT16_MIN || *v > INT16_MAX) return tooBig(text, t.name);
         (t.kind == Target::Kind::GameVar ? program.state.*t.gameVar : program.frmgame.*t.screenVar) =
             static_cast<i16>(*v);
-        return true;
+        return {};
     }
-    if (t.kind != Target::Kind::Control) {
-        why = joined("'", t.name, "' can be printed, not set");
-        return false;
-    }
+    if (t.kind != Target::Kind::Control) return failure(joined("'", t.name, "' can be printed, not set"));
     Screen& screen = program.screen(t.screen);
-    if (!screen.loaded()) {
-        why = notLoaded(t.screen, program);
-        return false;
-    }
+    if (!screen.loaded()) return notLoaded(t.screen, program);
     const Field f = fieldOf(screen.controls()[t.control].ptr, t.property);
-    const auto bad = [&](std::string_view kind) {
-        why = joined("'", text, "' is not ", kind);
-        return false;
-    };
+    const auto bad = [&](std::string_view kind) { return failure(joined("'", text, "' is not ", kind)); };
     // A number that no single holds is too big, not "not a number".
-    const auto single = [&]() -> std::optional<Single> {
+    const auto single = [&]() -> Result<Single> {
         const auto number = readDouble(text);
-        if (!number) {
-            bad("a finite number");
-            return std::nullopt;
-        }
+        if (!number) return bad("a finite number");
         const auto v = toSingle(*number);
-        if (!v) why = tooBig(text, t.name);
-        return v;
+        if (!v) return tooBig(text, t.name);
+        return *v;
     };
     if (auto* position = std::get_if<Single*>(&f)) {
         const auto v = single();
-        if (!v) return false;
+        if (!v) return v.failure();
         **position = *v;
-        // The tick keeps the walls' contact rectangles; a place or size
-        // written here must reach them.
+        // The tick caches the walls' contact rectangles; a place or size
+        // written here must invalidate them.
         if (t.screen == ScreenId::frmgame) program.frmgame.wallsMoved();
-        return true;
+        return {};
     }
     if (auto* font = std::get_if<Font*>(&f)) {
         const auto v = single();
-        if (!v) return false;
-        if (!(*v > 0 && *v <= kMaxFontSize)) {
-            why = tooBig(text, t.name);
-            return false;
-        }
+        if (!v) return v.failure();
+        if (!(*v > 0 && *v <= kMaxFontSize)) return tooBig(text, t.name);
         (*font)->size = *v;
-        return true;
+        return {};
     }
     if (auto* color = std::get_if<Color*>(&f)) {
         const auto v = parseColor(text);
         if (!v) return bad("a colour (0xBBGGRR)");
         **color = *v;
-        return true;
+        return {};
     }
     if (auto* flag = std::get_if<bool*>(&f)) {
         const auto v = parseBool(text);
         if (!v) return bad("true or false");
         **flag = *v;
-        return true;
+        return {};
     }
     if (auto* caption = std::get_if<std::string*>(&f)) {
         auto v = parseText(text);
         if (!v) return bad("a quoted text");
         **caption = std::move(*v);
-        return true;
+        return {};
     }
     if (auto* interval = std::get_if<i32*>(&f)) {
         const auto v = parseInteger(text);
         if (!v) return bad("a whole number");
-        if (*v < 0 || *v > 65535) {
-            why = tooBig(text, t.name);
-            return false;
-        }
+        if (*v < 0 || *v > 65535) return tooBig(text, t.name);
         **interval = static_cast<i32>(*v);
-        return true;
+        return {};
     }
-    why = joined("'", t.name, "' is not a property of that control");
-    return false;
+    return failure(joined("'", t.name, "' is not a property of that control"));
 }
 
 std::string dumpJson(Program& program)

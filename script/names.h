@@ -5,8 +5,8 @@
 #pragma once
 
 #include "program/program.h"
+#include "script/result.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,15 +28,15 @@ struct Target {
 };
 
 // Resolves a name, or says why it is not one.
-std::optional<Target> resolve(Program& program, std::string_view name, std::string& why);
+Result<Target> resolve(Program& program, std::string_view name);
 
-// The value as rollumo-sim prints it; nullopt (and why) when the screen
-// that holds it is not loaded.
-std::optional<std::string> readValue(Program& program, const Target& target, std::string& why);
+// The value as rollumo-sim prints it; fails when the screen that holds it
+// is not loaded.
+Result<std::string> readValue(Program& program, const Target& target);
 
-// Writes a value given as script text; false (and why) when it does not
-// parse or fit, or the screen is not loaded.
-bool writeValue(Program& program, const Target& target, std::string_view text, std::string& why);
+// Writes a value given as script text; fails when it does not parse or
+// fit, or the screen is not loaded.
+Result<void> writeValue(Program& program, const Target& target, std::string_view text);
 
 // One line of JSON: screen states, every variable, and every property of
 // every control of every loaded screen.

@@ -1,6 +1,7 @@
 #include "script/recorder.h"
 
 #include "script/checkpoint.h"
+#include "script/modifier_words.h"
 #include "script/value_text.h"
 
 #include <ctime>
@@ -34,9 +35,9 @@ void Recorder::writeHeader(std::string_view version, std::string_view options)
 void Recorder::write(std::string_view line)
 {
     if (!file_) return;
-    std::string why;
-    if (file_->writeLine(line, why)) return;
-    err_ << "rollumo: recording to " << file_->path() << " stopped: " << why << '\n';
+    const auto written = file_->writeLine(line);
+    if (written) return;
+    err_ << "rollumo: recording to " << escapedForTerminal(file_->path()) << " stopped: " << written.why() << '\n';
     file_.reset();
 }
 
@@ -59,11 +60,8 @@ std::string Recorder::eventLine(const LifecycleEvent& e) const
     case Kind::Close: return joined("close ", e.screen.name());
     case Kind::KeyDown:
     case Kind::KeyUp: {
-        std::string line = joined(e.kind == Kind::KeyDown ? "keydown " : "keyup ", std::to_string(e.keyCode));
-        if (e.shift & 1) line += " shift";
-        if (e.shift & 2) line += " ctrl";
-        if (e.shift & 4) line += " alt";
-        return line;
+        return joined(e.kind == Kind::KeyDown ? "keydown " : "keyup ", std::to_string(e.keyCode),
+                      modifierWords(e.shift));
     }
     case Kind::Tick: break;
     }
@@ -73,7 +71,7 @@ std::string Recorder::eventLine(const LifecycleEvent& e) const
 void Recorder::delivering(const LifecycleEvent& event)
 {
     if (!file_) return;
-    gameWasLoaded_ = program_.frmgame.loaded();
+    courseBefore_ = courseOf(program_);
     // Only a button or a window's close ends the program; the state it
     // ends from is taken now, and kept if it does.
     if (event.kind == LifecycleEvent::Kind::Click || event.kind == LifecycleEvent::Kind::Close)
@@ -84,20 +82,20 @@ void Recorder::handled(const LifecycleEvent& event)
 {
     if (!file_) return;
     const Lifecycle& life = program_.lifecycle;
-    const bool gameEnded = gameWasLoaded_ && !program_.frmgame.loaded() && !life.ended();
+    const bool turned = courseOf(program_) != courseBefore_;
     if (event.kind == LifecycleEvent::Kind::Tick) {
         if (run_ && run_->screen == &event.screen && run_->timer == event.control) ++run_->count;
         else {
             writeTicks();
             run_ = TickRun{&event.screen, event.control, 1};
         }
-        if (gameEnded || life.ended()) writeTicks();
+        if (turned) writeTicks();
     } else {
         writeTicks();
         if (life.ended() && !life.fatal() && !stateBefore_.empty()) write(stateBefore_);
         write(eventLine(event));
     }
-    if (gameEnded) write(checkpointLine(program_));
+    if (turned) write(checkpointLine(program_));
     stateBefore_.clear();
 }
 

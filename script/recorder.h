@@ -1,10 +1,13 @@
 // Records the live session as a script that rollumo-sim runs: a line for
 // each event the lifecycle handled, in its order, with a run of ticks of
-// one timer as one tick line, and a checkpoint of the whole state when a
-// game ends and just before the event that ends the program.
+// one timer as one tick line. A checkpoint of the whole state follows each
+// event that turns the game's course (a life lost or gained, a square
+// collected, a level changed, a game ended) and the event that ends the
+// program; the state just before that last event is written too.
 #pragma once
 
 #include "program/program.h"
+#include "script/checkpoint.h"
 #include "script/recording_file.h"
 #include "shell/event_observer.h"
 
@@ -51,7 +54,7 @@ private:
     std::ostream& err_;
     std::optional<TickRun> run_;
     std::string stateBefore_;   // before a click or a close, which may end the program
-    bool gameWasLoaded_ = false;
+    Course courseBefore_{};
 };
 
 } // namespace rollumo

@@ -9,27 +9,30 @@
 
 namespace rollumo {
 
-std::unique_ptr<RecordingFile> RecordingFile::create(const std::string& path, std::string& why)
+Result<std::unique_ptr<RecordingFile>> RecordingFile::create(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = std::strerror(errno);
+    if (fd < 0) return failure(std::strerror(errno));
+    return std::unique_ptr<RecordingFile>(new RecordingFile(fd, path));
+}
+
+std::unique_ptr<RecordingFile> RecordingFile::create(const std::string& path, std::string& why)
+{
+    auto file = create(path);
+    if (!file) {
+        why = file.why();
         return nullptr;
     }
-    return std::unique_ptr<RecordingFile>(new RecordingFile(fd, path));
+    return std::move(*file);
 }
 
 RecordingFile::~RecordingFile() { ::close(fd_); }
 
-bool RecordingFile::writeLine(std::string_view line, std::string& why)
+Result<void> RecordingFile::writeLine(std::string_view line)
 {
     buffer_.assign(line);
     buffer_ += '\n';
-    if (const int error = writeAll(fd_, buffer_)) {
-        why = std::strerror(error);
-        return false;
-    }
-    return true;
+    return writeAll(fd_, buffer_);
 }
 
 } // namespace rollumo

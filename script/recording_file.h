@@ -3,6 +3,8 @@
 // written before the kill, whole.
 #pragma once
 
+#include "script/result.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,16 +13,18 @@ namespace rollumo {
 
 class RecordingFile {
 public:
-    // Creates the file, or empties it; null (and why) when it cannot.
+    // Creates the file, or empties it; fails with strerror's text.
+    static Result<std::unique_ptr<RecordingFile>> create(const std::string& path);
+    // The same, with the reason left in `why`; null when it fails.
     static std::unique_ptr<RecordingFile> create(const std::string& path, std::string& why);
 
     ~RecordingFile();
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
 
-    // Writes the line and its newline; false (and why) when the write
-    // failed, such as on a full disk.
-    bool writeLine(std::string_view line, std::string& why);
+    // Writes the line and its newline; fails when the write did, such as
+    // on a full disk.
+    Result<void> writeLine(std::string_view line);
 
     const std::string& path() const { return path_; }
 

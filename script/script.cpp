@@ -1,12 +1,14 @@
 #include "script/script.h"
 
 #include "script/checkpoint.h"
+#include "script/modifier_words.h"
 #include "script/names.h"
 #include "script/value_text.h"
-#include "shell/virtual_keys.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace rollumo {
@@ -55,7 +57,93 @@ std::string reasonFor(Delivery d, std::string_view screen)
     return {};
 }
 
+// Why the program turned an event away; Handled and Fatal are no error.
+Result<void> delivered(Delivery d, const Screen& screen)
+{
+    if (d == Delivery::Handled || d == Delivery::Fatal) return {};
+    return failure(reasonFor(d, screen.name()));
+}
+
+Result<long long> tickCount(std::string_view text)
+{
+    const auto v = parseInteger(text);
+    if (!v || *v < 0 || *v > INT32_MAX) return failure(joined("'", text, "' is not a tick count (0 to 2147483647)"));
+    return *v;
+}
+
 } // namespace
+
+// One command of the language: its name, the forms it is written in with
+// what each does (as --help tells it, a line per text row), and its
+// handler. Error lines and --help both quote the forms from here.
+struct ScriptRunner::Command {
+    struct Form {
+        std::string usage;
+        std::string_view meaning;
+    };
+    std::string_view name;
+    std::vector<Form> forms;
+    Result<void> (ScriptRunner::*run)(const Command&, std::string_view, long long);
+
+    // "usage: tick [N] or tick S.T [N]"
+    Failure usage() const
+    {
+        std::string text = "usage: ";
+        for (const Form& f : forms) text += (&f == &forms.front() ? "" : " or ") + f.usage;
+        return failure(std::move(text));
+    }
+};
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::commands()
+{
+    using R = ScriptRunner;
+    static const std::string modifiers = joined(" CODE [", modifierChoices(), "]...");
+    static const std::vector<Command> table{
+        {"click",
+         {{"click S.C", "click button or option button C of screen S\n"
+                        "(click frmstart.opt(2), click frmstart.cmdplay)"}},
+         &R::click},
+        {"keydown",
+         {{joined("keydown", modifiers), "press a key on the play screen: CODE is the\n"
+                                         "virtual-key code (37 to 40 are the arrows)"}},
+         &R::key},
+        {"keyup", {{joined("keyup", modifiers), "release a key"}}, &R::key},
+        {"tick",
+         {{"tick [N]", "N ticks (default 1) of the play screen's gametimer"},
+          {"tick S.T [N]", "N ticks of timer T of screen S"}},
+         &R::tick},
+        {"close", {{"close S", "the close control of screen S's window"}}, &R::close},
+        {"set",
+         {{"set NAME VALUE", "write a game variable, a play-screen variable or a\n"
+                             "control property (set frmgame.wall(19).Top 2040)"}},
+         &R::set},
+        {"print", {{"print NAME", "print NAME = VALUE"}}, &R::print},
+        {"dump",
+         {{"dump", "one line of JSON with every screen state, variable\n"
+                   "and property of every loaded screen"}},
+         &R::dump},
+    };
+    return table;
+}
+
+std::string ScriptRunner::commandHelp()
+{
+    // Usages in a column of 21; a longer one puts its meaning on the next
+    // line.
+    constexpr std::size_t kUsageWidth = 21;
+    const std::string indent(2 + kUsageWidth + 2, ' ');
+    std::string out = "Commands:\n";
+    for (const Command& c : commands()) {
+        for (const Command::Form& f : c.forms) {
+            out += "  " + f.usage;
+            if (f.usage.size() <= kUsageWidth) out += std::string(kUsageWidth + 2 - f.usage.size(), ' ');
+            else out += '\n' + indent;
+            for (const char ch : f.meaning) out += ch == '\n' ? '\n' + indent : std::string(1, ch);
+            out += '\n';
+        }
+    }
+    return out;
+}
 
 ScriptRunner::ScriptRunner(Program& program, std::ostream& out, std::ostream& err)
     : program_(program), out_(out), err_(err)
@@ -64,16 +152,56 @@ ScriptRunner::ScriptRunner(Program& program, std::ostream& out, std::ostream& er
 
 int ScriptRunner::exitCode() const
 {
-    if (diverged_) return 4;
+    if (verifyFailed_) return 4;
     if (program_.lifecycle.fatal()) return 3;
     return anyError_ ? 2 : 0;
+}
+
+void ScriptRunner::verifyCheckpoints(std::string recording)
+{
+    verifying_ = true;
+    recording_ = std::move(recording);
+}
+
+template <class Event>
+Delivery ScriptRunner::deliver(long long n, Event&& event, const Ticking* tick)
+{
+    if (!verifying_) return event();
+    const Course before = courseOf(program_);
+    const Delivery d = event();
+    const Course after = courseOf(program_);
+    if (after == before) return d;
+    Turn turn{n, courseChange(before, after)};
+    // The recording ends a run of ticks at each turn, so only a line's last
+    // tick can be followed by its checkpoint.
+    if (tick && tick->done + 1 < tick->times) {
+        turn.what += joined(" at tick ", std::to_string(tick->done + 1), " of ", std::to_string(tick->times));
+        noCheckpointAfter(std::move(turn));
+    } else {
+        turn_ = std::move(turn);
+    }
+    return d;
+}
+
+void ScriptRunner::noCheckpointAfter(Turn turn)
+{
+    // A file with no checkpoint at all says so instead, at its end.
+    if (checkpoints_ == 0) {
+        if (!unchecked_) unchecked_ = std::move(turn);
+        return;
+    }
+    verifyFailed_ = true;
+    if (flushEachLine_) out_.flush();
+    err_ << "verify: line " << turn.line << ": " << turn.what << ", with no checkpoint after it\n";
 }
 
 void ScriptRunner::fail(long long lineNumber, std::string_view reason)
 {
     anyError_ = true;
+    // The events of the line so far come first.
+    if (flushEachLine_) out_.flush();
     // Reasons echo the script's own bytes.
-    err_ << "error: line " << lineNumber << ": " << withControlsEscaped(reason) << '\n';
+    err_ << "error: line " << lineNumber << ": " << escapedForTerminal(reason) << '\n';
 }
 
 bool ScriptRunner::runNext(std::istream& in)
@@ -83,8 +211,16 @@ bool ScriptRunner::runNext(std::istream& in)
         readerOf_ = &in;
         inputOver_ = false;
     }
-    if (inputOver_) return false;
-    const LineReader::Result line = reader_->next();
+    const bool ran = step();
+    if (ran && program_.lifecycle.ended()) readRest();
+    return ran;
+}
+
+bool ScriptRunner::step()
+{
+    if (inputOver_ || verifyFailed_ || !reader_) return false;
+    if (flushEachLine_) out_.flush();
+    const LineReader::Read line = reader_->next();
     const long long n = reader_->number();
     switch (line.kind) {
     case LineReader::Kind::Line:
@@ -99,11 +235,34 @@ bool ScriptRunner::runNext(std::istream& in)
         }
         return true;
     case LineReader::Kind::TooLong: fail(n, "line too long"); return true;
-    case LineReader::Kind::Failed: fail(n, joined("cannot read: ", line.text)); break;
+    case LineReader::Kind::Failed:
+        fail(n, joined("cannot read: ", line.text));
+        inputOver_ = true;
+        return false;
     case LineReader::Kind::End: break;
     }
-    inputOver_ = true;
+    inputEnded();
     return false;
+}
+
+// The program has ended: whatever input is left is read now, so that a
+// line after the end is reported and a checkpoint there is still checked.
+void ScriptRunner::readRest()
+{
+    if (inputOver_) return;
+    if (!readPastEnd_) return inputEnded();
+    while (step()) {}
+}
+
+void ScriptRunner::inputEnded()
+{
+    inputOver_ = true;
+    if (!verifying_ || verifyFailed_) return;
+    if (turn_) noCheckpointAfter(*std::exchange(turn_, std::nullopt));
+    if (verifyFailed_ || checkpoints_ > 0) return;
+    if (flushEachLine_) out_.flush();
+    verifyFailed_ = true;
+    err_ << "verify: " << escapedForTerminal(recording_) << " has no checkpoint\n";
 }
 
 void ScriptRunner::runAll(std::istream& in)
@@ -119,7 +278,8 @@ void ScriptRunner::continueTicks()
     Ticking& t = *ticking_;
     for (; t.done < t.times; ++t.done) {
         if (pace_ && !pace_->due(*t.screen, t.timer)) return;
-        const Delivery d = program_.lifecycle.timerTick(*t.screen, t.timer);
+        if (verifyFailed_) break;
+        const Delivery d = deliver(t.line, [&] { return program_.lifecycle.timerTick(*t.screen, t.timer); }, &t);
         if (d == Delivery::Handled) continue;
         // Running out of play screen mid-way is how a game ends, not an error.
         if (d != Delivery::Fatal && !(d == Delivery::NotLoaded && t.done > 0))
@@ -127,130 +287,150 @@ void ScriptRunner::continueTicks()
         break;
     }
     ticking_.reset();
+    // A paced line ends outside runNext; a fatal error may have ended the
+    // program with it.
+    if (program_.lifecycle.ended()) readRest();
 }
 
 void ScriptRunner::checkpoint(std::string_view comment, long long n)
 {
     const auto recorded = checkpointJson(comment);
     if (!recorded) return;   // another comment
-    bool readable = true;
-    const auto diff = firstDifference(*recorded, dumpJson(program_), readable);
-    if (!readable) return fail(n, "the checkpoint cannot be read");
-    if (!diff) return;
-    diverged_ = true;
-    err_ << "verify: line " << n << ": " << diff->name << " recorded " << diff->recorded << ", replayed "
-         << diff->replayed << '\n';
+    ++checkpoints_;
+    turn_.reset();
+    if (unchecked_) return noCheckpointAfter(*std::exchange(unchecked_, std::nullopt));
+    const auto diff = firstDifference(*recorded, dumpJson(program_));
+    if (!diff) return fail(n, diff.why());
+    if (!*diff) return;
+    const StateDifference& d = **diff;
+    verifyFailed_ = true;
+    if (flushEachLine_) out_.flush();
+    // The recorded side comes from the file, as it was written there.
+    err_ << "verify: line " << n << ": " << escapedForTerminal(d.name) << " recorded "
+         << escapedForTerminal(d.recorded) << ", replayed " << escapedForTerminal(d.replayed) << '\n';
 }
 
 void ScriptRunner::runLine(std::string_view line, long long n)
 {
-    if (stopped()) return;
+    if (verifyFailed_) return;
     std::string_view rest = trim(line);
     if (rest.empty()) return;
     if (rest.front() == '#') {
         if (verifying_) checkpoint(rest, n);
         return;
     }
-    const std::string_view command = nextWord(rest);
+    if (turn_) noCheckpointAfter(*std::exchange(turn_, std::nullopt));
+    if (verifyFailed_) return;
+    if (program_.lifecycle.ended()) return fail(n, "the program has ended");
+    const std::string_view name = nextWord(rest);
+    const auto& table = commands();
+    const auto command = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
+    if (command == table.end()) return fail(n, joined("unknown command '", name, "'"));
+    if (const auto done = (this->*command->run)(*command, rest, n); !done) fail(n, done.why());
+}
+
+// "S.C" or "S.T": a screen and one of its controls.
+Result<std::pair<Screen*, std::size_t>> ScriptRunner::screenControl(std::string_view spec)
+{
+    const std::size_t dot = spec.find('.');
+    Screen* screen = dot == std::string_view::npos ? nullptr : program_.screen(spec.substr(0, dot));
+    const auto found = screen ? screen->find(spec.substr(dot + 1)) : std::nullopt;
+    if (!found) return failure(joined("unknown control '", spec, "'"));
+    return std::pair{screen, *found};
+}
+
+Result<void> ScriptRunner::click(const Command& c, std::string_view rest, long long n)
+{
+    const auto args = words(rest);
+    if (args.size() != 1) return c.usage();
+    const auto target = screenControl(args[0]);
+    if (!target) return target.failure();
+    const auto [screen, index] = *target;
+    return delivered(deliver(n, [&] { return program_.lifecycle.click(*screen, index); }), *screen);
+}
+
+Result<void> ScriptRunner::key(const Command& c, std::string_view rest, long long n)
+{
+    const auto args = words(rest);
+    if (args.empty()) return c.usage();
+    const auto code = parseInteger(args[0]);
+    if (!code || *code < INT16_MIN || *code > INT16_MAX) return failure(joined("'", args[0], "' is not a key code"));
+    i16 shift = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const auto bit = modifierBit(args[i]);
+        if (!bit) return failure(joined("unknown modifier '", args[i], "'"));
+        shift |= *bit;
+    }
+    const auto keyCode = static_cast<i16>(*code);
+    GameScreen& game = program_.frmgame;
     Lifecycle& life = program_.lifecycle;
+    const auto press = [&] { return c.name == "keydown" ? life.keyDown(game, keyCode, shift) : life.keyUp(game, keyCode, shift); };
+    return delivered(deliver(n, press), game);
+}
 
-    // "S.C" or "S.T": a screen and one of its controls.
-    const auto screenControl = [&](std::string_view spec, Screen*& screen, std::size_t& index) {
-        const std::size_t dot = spec.find('.');
-        screen = dot == std::string_view::npos ? nullptr : program_.screen(spec.substr(0, dot));
-        const auto found = screen ? screen->find(spec.substr(dot + 1)) : std::nullopt;
-        if (!found) {
-            fail(n, joined("unknown control '", spec, "'"));
-            return false;
-        }
-        index = *found;
-        return true;
-    };
-    const auto report = [&](Delivery d, const Screen& screen) {
-        if (d != Delivery::Handled && d != Delivery::Fatal) fail(n, reasonFor(d, screen.name()));
-    };
-    const auto count = [&](std::string_view text, long long& value) {
-        const auto v = parseInteger(text);
-        if (!v || *v < 0 || *v > INT32_MAX) {
-            fail(n, joined("'", text, "' is not a tick count (0 to 2147483647)"));
-            return false;
-        }
-        value = *v;
-        return true;
-    };
+Result<void> ScriptRunner::tick(const Command& c, std::string_view rest, long long n)
+{
+    const auto args = words(rest);
+    if (args.size() > 2) return c.usage();
+    Screen* screen = &program_.frmgame;
+    std::size_t timer = *screen->find("gametimer");
+    long long times = 1;
+    std::size_t countAt = 0;
+    if (!args.empty() && args[0].find('.') != std::string_view::npos) {
+        const auto target = screenControl(args[0]);
+        if (!target) return target.failure();
+        std::tie(screen, timer) = *target;
+        countAt = 1;
+    }
+    if (args.size() > countAt) {
+        const auto count = tickCount(args[countAt]);
+        if (!count) return count.failure();
+        times = *count;
+    }
+    if (args.size() > countAt + 1) return c.usage();
+    if (!screen->loaded()) return delivered(Delivery::NotLoaded, *screen);
+    ticking_ = Ticking{screen, timer, times, 0, n};
+    continueTicks();
+    return {};
+}
 
-    if (command == "click") {
-        const auto args = words(rest);
-        Screen* screen = nullptr;
-        std::size_t index = 0;
-        if (args.size() != 1) return fail(n, "usage: click S.C");
-        if (!screenControl(args[0], screen, index)) return;
-        return report(life.click(*screen, index), *screen);
-    }
-    if (command == "keydown" || command == "keyup") {
-        const auto args = words(rest);
-        if (args.empty()) return fail(n, joined("usage: ", command, " CODE [shift|ctrl|alt]..."));
-        const auto code = parseInteger(args[0]);
-        if (!code || *code < INT16_MIN || *code > INT16_MAX)
-            return fail(n, joined("'", args[0], "' is not a key code"));
-        i16 shift = 0;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "shift") shift |= vk::shiftBit;
-            else if (args[i] == "ctrl") shift |= vk::ctrlBit;
-            else if (args[i] == "alt") shift |= vk::altBit;
-            else return fail(n, joined("unknown modifier '", args[i], "'"));
-        }
-        const auto key = static_cast<i16>(*code);
-        GameScreen& game = program_.frmgame;
-        return report(command == "keydown" ? life.keyDown(game, key, shift) : life.keyUp(game, key, shift), game);
-    }
-    if (command == "tick") {
-        const auto args = words(rest);
-        if (args.size() > 2) return fail(n, "usage: tick [N] or tick S.T [N]");
-        Screen* screen = &program_.frmgame;
-        std::size_t timer = *screen->find("gametimer");
-        long long times = 1;
-        std::size_t countAt = 0;
-        if (!args.empty() && args[0].find('.') != std::string_view::npos) {
-            if (!screenControl(args[0], screen, timer)) return;
-            countAt = 1;
-        }
-        if (args.size() > countAt && !count(args[countAt], times)) return;
-        if (args.size() > countAt + 1) return fail(n, "usage: tick [N] or tick S.T [N]");
-        if (!screen->loaded()) return report(Delivery::NotLoaded, *screen);
-        ticking_ = Ticking{screen, timer, times, 0, n};
-        return continueTicks();
-    }
-    if (command == "close") {
-        const auto args = words(rest);
-        if (args.size() != 1) return fail(n, "usage: close S");
-        Screen* screen = program_.screen(args[0]);
-        if (!screen) return fail(n, joined("unknown screen '", args[0], "'"));
-        return report(life.close(*screen), *screen);
-    }
-    if (command == "set" || command == "print") {
-        const std::string_view name = nextWord(rest);
-        if (name.empty()) return fail(n, joined("usage: ", command, " NAME", (command == "set" ? " VALUE" : "")));
-        std::string why;
-        const auto target = resolve(program_, name, why);
-        if (!target) return fail(n, why);
-        if (command == "print") {
-            if (!rest.empty()) return fail(n, "usage: print NAME");
-            const auto value = readValue(program_, *target, why);
-            if (!value) return fail(n, why);
-            out_ << name << " = " << *value << '\n';
-            return;
-        }
-        if (rest.empty()) return fail(n, "usage: set NAME VALUE");
-        if (!writeValue(program_, *target, rest, why)) return fail(n, why);
-        return;
-    }
-    if (command == "dump") {
-        if (!rest.empty()) return fail(n, "usage: dump");
-        out_ << dumpJson(program_) << '\n';
-        return;
-    }
-    fail(n, joined("unknown command '", command, "'"));
+Result<void> ScriptRunner::close(const Command& c, std::string_view rest, long long n)
+{
+    const auto args = words(rest);
+    if (args.size() != 1) return c.usage();
+    Screen* screen = program_.screen(args[0]);
+    if (!screen) return failure(joined("unknown screen '", args[0], "'"));
+    return delivered(deliver(n, [&] { return program_.lifecycle.close(*screen); }), *screen);
+}
+
+Result<void> ScriptRunner::set(const Command& c, std::string_view rest, long long)
+{
+    const std::string_view name = nextWord(rest);
+    if (name.empty()) return c.usage();
+    const auto target = resolve(program_, name);
+    if (!target) return target.failure();
+    if (rest.empty()) return c.usage();
+    return writeValue(program_, *target, rest);
+}
+
+Result<void> ScriptRunner::print(const Command& c, std::string_view rest, long long)
+{
+    const std::string_view name = nextWord(rest);
+    if (name.empty()) return c.usage();
+    const auto target = resolve(program_, name);
+    if (!target) return target.failure();
+    if (!rest.empty()) return c.usage();
+    const auto value = readValue(program_, *target);
+    if (!value) return value.failure();
+    out_ << name << " = " << *value << '\n';
+    return {};
+}
+
+Result<void> ScriptRunner::dump(const Command& c, std::string_view rest, long long)
+{
+    if (!trim(rest).empty()) return c.usage();
+    out_ << dumpJson(program_) << '\n';
+    return {};
 }
 
 } // namespace rollumo

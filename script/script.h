@@ -5,11 +5,15 @@
 
 #include "program/program.h"
 #include "script/line_reader.h"
+#include "script/result.h"
 
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rollumo {
 
@@ -27,11 +31,13 @@ public:
     // started already.
     ScriptRunner(Program& program, std::ostream& out, std::ostream& err);
 
-    // Runs one script line; line numbers count from 1.
+    // Runs one script line; line numbers count from 1. Once the program
+    // has ended, a command is an error; comments are still checkpoints.
     void runLine(std::string_view line, long long lineNumber);
     // Reads and runs the next line of `in`; false at its end, after a read
     // that failed or a line that ran out of memory (each said as an error
-    // line).
+    // line). After the line that ends the program, the rest of `in` is
+    // read at once (see readPastEnd).
     bool runNext(std::istream& in);
     // Runs every line of a script until its end, the end of the program,
     // what ends runNext, or output that can no longer be written.
@@ -43,17 +49,32 @@ public:
     bool ticking() const { return ticking_.has_value(); }
     void continueTicks();
 
-    // Compares each checkpoint comment with the program's own state; the
-    // first difference is reported and stops the run.
-    void verifyCheckpoints() { verifying_ = true; }
+    // Compares each checkpoint comment with the program's own state, and
+    // checks that every event that turns the game's course is followed by
+    // one; the first failure is reported and stops the run, as does a
+    // script without any checkpoint (named `recording` in the message).
+    void verifyCheckpoints(std::string recording);
+    // For a reader that waits for each answer: the output is flushed
+    // before each line is read and before each error line.
+    void flushEachLine(bool on) { flushEachLine_ = on; }
+    // Whether the input left after the end of the program is read and
+    // checked (on by default): a line that would run there is an error.
+    // Off for a terminal, where no one types past the end.
+    void readPastEnd(bool on) { readPastEnd_ = on; }
 
-    bool stopped() const { return program_.lifecycle.ended() || diverged_; }
-    // 4 after a checkpoint differed, 3 after a fatal error, otherwise 2
-    // when any line was an error, else 0.
+    bool stopped() const { return program_.lifecycle.ended() || verifyFailed_; }
+    // 4 after verifying failed, 3 after a fatal error, otherwise 2 when any
+    // line was an error, else 0.
     int exitCode() const;
     bool anyError() const { return anyError_; }
 
     Program& program() { return program_; }
+
+    // The script language as --help describes it: every command's usage
+    // and meaning, one table row per form.
+    static std::string commandHelp();
+
+    struct Command;
 
 private:
     struct Ticking {
@@ -63,9 +84,34 @@ private:
         long long done;
         long long line;
     };
+    // An event that turned the game's course, as verifying tells it.
+    struct Turn {
+        long long line;
+        std::string what;
+    };
 
+    static const std::vector<Command>& commands();
+    // The commands' handlers: each gets the words after the command's name.
+    Result<void> click(const Command& c, std::string_view args, long long n);
+    Result<void> key(const Command& c, std::string_view args, long long n);
+    Result<void> tick(const Command& c, std::string_view args, long long n);
+    Result<void> close(const Command& c, std::string_view args, long long n);
+    Result<void> set(const Command& c, std::string_view args, long long n);
+    Result<void> print(const Command& c, std::string_view args, long long n);
+    Result<void> dump(const Command& c, std::string_view args, long long n);
+
+    Result<std::pair<Screen*, std::size_t>> screenControl(std::string_view spec);
+    // Hands an event to the program; verifying, notes whether it turned
+    // the game's course. `tick` is the event's place in a tick line.
+    template <class Event>
+    Delivery deliver(long long lineNumber, Event&& event, const Ticking* tick = nullptr);
+    void noCheckpointAfter(Turn turn);
     void fail(long long lineNumber, std::string_view reason);
     void checkpoint(std::string_view comment, long long lineNumber);
+    // Reads and runs one line of the bound input; false once it is over.
+    bool step();
+    void readRest();
+    void inputEnded();
 
     Program& program_;
     std::ostream& out_;
@@ -75,10 +121,16 @@ private:
     // Reads ahead in its stream and keeps where lines end: one per stream.
     std::optional<LineReader> reader_;
     const std::istream* readerOf_ = nullptr;
+    std::string recording_;
+    long long checkpoints_ = 0;
+    std::optional<Turn> turn_;        // its checkpoint must be the next line
+    std::optional<Turn> unchecked_;   // held back until any checkpoint shows
     bool inputOver_ = false;
     bool anyError_ = false;
     bool verifying_ = false;
-    bool diverged_ = false;
+    bool verifyFailed_ = false;
+    bool flushEachLine_ = false;
+    bool readPastEnd_ = true;
 };
 
 } // namespace rollumo

@@ -1,13 +1,17 @@
 // Opening a script file to read, with the reason when it cannot be.
 #pragma once
 
+#include "script/result.h"
+
 #include <fstream>
 #include <string>
 
 namespace rollumo {
 
-// Opens `path`; false (and why, as strerror says it) when it cannot be
-// read, a folder included.
+// Opens `path`; fails with strerror's text when it cannot be read, a
+// folder included.
+Result<std::ifstream> openScript(const std::string& path);
+// The same into `file`, with the reason left in `why`; false when it fails.
 bool openScript(const std::string& path, std::ifstream& file, std::string& why);
 
 } // namespace rollumo

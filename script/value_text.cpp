@@ -9,23 +9,67 @@ namespace rollumo {
 
 namespace {
 
-// Control bytes as JSON escapes them; false for any other byte.
-bool appendControlEscape(std::string& out, char ch)
+// The length of the UTF-8 sequence at s[i] and the character it encodes;
+// 0 when the bytes there are not valid UTF-8 (shortest forms only, no
+// surrogates, nothing above U+10FFFF).
+std::size_t utf8Sequence(std::string_view s, std::size_t i, unsigned& cp)
 {
-    switch (ch) {
-    case '\n': out += "\\n"; return true;
-    case '\r': out += "\\r"; return true;
-    case '\t': out += "\\t"; return true;
-    case '\b': out += "\\b"; return true;
-    case '\f': out += "\\f"; return true;
-    default: break;
+    const auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t length = 1;
+    unsigned least = 0;
+    cp = lead;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) length = 2, cp = lead & 0x1F, least = 0x80;
+    else if ((lead & 0xF0) == 0xE0) length = 3, cp = lead & 0x0F, least = 0x800;
+    else if ((lead & 0xF8) == 0xF0) length = 4, cp = lead & 0x07, least = 0x10000;
+    else return 0;
+    if (s.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (next & 0x3F);
     }
-    const auto u = static_cast<unsigned char>(ch);
-    if (u >= 0x20 && u != 0x7F) return false;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+// Appends `text` with every character a terminal would act on escaped:
+// C0 controls, DEL and C1 controls as JSON escapes them, and each byte
+// that is not valid UTF-8 as \xHH. Inside quotes, the quote and the
+// backslash are escaped too.
+void appendEscaped(std::string& out, std::string_view text, bool inQuotes)
+{
     char buf[8];
-    std::snprintf(buf, sizeof buf, "\\u%04x", u);
-    out += buf;
-    return true;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned cp = 0;
+        const std::size_t length = utf8Sequence(text, i, cp);
+        if (length == 0) {
+            std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(text[i]));
+            out += buf;
+            ++i;
+            continue;
+        }
+        switch (cp) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '"':
+        case '\\':
+            if (inQuotes) out += '\\';
+            out += static_cast<char>(cp);
+            break;
+        default:
+            if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+                std::snprintf(buf, sizeof buf, "\\u%04x", cp);
+                out += buf;
+            } else {
+                out.append(text.substr(i, length));
+            }
+        }
+        i += length;
+    }
 }
 
 } // namespace
@@ -33,20 +77,15 @@ bool appendControlEscape(std::string& out, char ch)
 std::string quoted(std::string_view text)
 {
     std::string out = "\"";
-    for (const char ch : text) {
-        if (ch == '"') out += "\\\"";
-        else if (ch == '\\') out += "\\\\";
-        else if (!appendControlEscape(out, ch)) out += ch;
-    }
+    appendEscaped(out, text, true);
     out += '"';
     return out;
 }
 
-std::string withControlsEscaped(std::string_view text)
+std::string escapedForTerminal(std::string_view text)
 {
     std::string out;
-    for (const char ch : text)
-        if (!appendControlEscape(out, ch)) out += ch;
+    appendEscaped(out, text, false);
     return out;
 }
 
@@ -128,28 +167,11 @@ void appendUtf8(std::string& out, unsigned cp)
 
 bool isSurrogate(unsigned cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
-// Shortest forms only, no surrogates, nothing above U+10FFFF.
 bool validUtf8(std::string_view s)
 {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        std::size_t length = 1;
-        unsigned cp = lead, least = 0;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) length = 2, cp = lead & 0x1F, least = 0x80;
-            else if ((lead & 0xF0) == 0xE0) length = 3, cp = lead & 0x0F, least = 0x800;
-            else if ((lead & 0xF8) == 0xF0) length = 4, cp = lead & 0x07, least = 0x10000;
-            else return false;
-            if (s.size() - i < length) return false;
-            for (std::size_t k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(s[i + k]);
-                if ((next & 0xC0) != 0x80) return false;
-                cp = (cp << 6) | (next & 0x3F);
-            }
-            if (cp < least || cp > 0x10FFFF || isSurrogate(cp)) return false;
-        }
-        i += length;
-    }
+    unsigned cp = 0;
+    for (std::size_t i = 0, length = 0; i < s.size(); i += length)
+        if ((length = utf8Sequence(s, i, cp)) == 0) return false;
     return true;
 }
 

@@ -21,10 +21,14 @@ std::string joined(const Parts&... parts)
     return out;
 }
 
+// A text as a JSON string, with what escapedForTerminal() escapes escaped.
 std::string quoted(std::string_view text);
-// The text with its control bytes (NUL, ESC, DEL...) escaped as quoted()
-// writes them, so that echoing it cannot steer a terminal.
-std::string withControlsEscaped(std::string_view text);
+// The text with every character a terminal would act on escaped as
+// quoted() writes it: C0 controls, DEL and C1 controls (U+0080 to U+009F)
+// as \n or \u001b, and each byte that is not valid UTF-8 as \xHH. Every
+// message that echoes outside input (a script's bytes, a path, an option)
+// passes it through here, so that echoing cannot steer a terminal.
+std::string escapedForTerminal(std::string_view text);
 std::string singleText(Single v);
 std::string colorText(Color c);
 inline std::string boolText(bool b) { return b ? "true" : "false"; }

@@ -2,11 +2,13 @@
 // interrupted or short write.
 #pragma once
 
+#include "script/result.h"
+
 #include <string_view>
 
 namespace rollumo {
 
-// 0 once all of `data` is written, or the errno of the write that failed.
-int writeAll(int fd, std::string_view data);
+// Fails with strerror's text of the write that failed.
+Result<void> writeAll(int fd, std::string_view data);
 
 } // namespace rollumo

@@ -1,8 +1,8 @@
 // Recording a session as a script and verifying it: what the lifecycle
-// handled is written, in its order, with runs of ticks merged and
-// checkpoints where a game ends and before the program ends; a recording
-// replays to the same checkpoints, and a changed one fails at the first
-// checkpoint it no longer reaches.
+// handled is written, in its order, with runs of ticks merged and a
+// checkpoint after each turn of the game and the end of the program; a
+// recording replays to the same checkpoints, and a changed one fails at
+// the first checkpoint it no longer reaches.
 #include "script/checkpoint.h"
 #include "script/recorder.h"
 #include "script/simulation.h"
@@ -100,7 +100,7 @@ Verified verify(const std::string& recording)
 {
     std::ostringstream out, err;
     Simulation sim(out, err);
-    sim.runner.verifyCheckpoints();
+    sim.runner.verifyCheckpoints("game.sim");
     std::istringstream in(recording);
     sim.runner.runAll(in);
     return {sim.runner.exitCode(), out.str(), err.str()};
@@ -133,25 +133,33 @@ TEST(Recording, WritesWhatTheLifecycleHandledWithTickRunsMerged)
         {"prints and sets are not events; ticks across them are one run",
          "click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 3\nprint score\ntick 2\n"
          "keydown 40 shift alt\ntick\nkeyup 37 ctrl\ntick 0\n",
-         {"click frmstart.opt(0)", "click frmstart.cmdplay", "tick 5", "keydown 40 shift alt", "tick 1",
-          "keyup 37 ctrl"}},
+         {"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "tick 5", "keydown 40 shift alt",
+          "tick 1", "keyup 37 ctrl"}},
         {"turned-away events are not written",
          "set frmstart.cmdplay.Enabled false\nclick frmstart.cmdplay\nclick frmgame.wall(3)\ntick\n"
          "keydown 40\nclose frmhelp\nclick frmstart.Label1\n",
          {}},
+        {"a life lost ends its run of ticks; the run goes on after the state",
+         "click frmstart.opt(0)\nclick frmstart.cmdplay\nkeydown 39\ntick 20\n",
+         {"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "keydown 39", "tick 13", "# checkpoint",
+          "tick 7"}},
+        {"a square collected, then the next one",
+         "click frmstart.opt(0)\nclick frmstart.cmdplay\nkeydown 40\ntick 53\nkeydown 39\ntick 12\ntick 13\n",
+         {"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "keydown 40", "tick 53", "keydown 39",
+          "tick 13", "# checkpoint", "tick 12"}},
         {"a game ends: ticks up to its last, then the state; the next timer on its own line",
          kImpossibleLost + "tick frmgameover.Timer1 3\nclick frmgameover.cmdmain\n",
-         {"click frmstart.opt(3)", "click frmstart.cmdplay", "tick 4", "keydown 38", "tick 13", "# checkpoint",
-          "tick frmgameover.Timer1 3", "click frmgameover.cmdmain"}},
-        {"the end of the program: the state before its last event",
+         {"click frmstart.opt(3)", "click frmstart.cmdplay", "# checkpoint", "tick 4", "keydown 38", "tick 13",
+          "# checkpoint", "tick frmgameover.Timer1 3", "click frmgameover.cmdmain"}},
+        {"the end of the program: the state before its last event and after it",
          kImpossibleLost + "click frmgameover.cmdquit\n",
-         {"click frmstart.opt(3)", "click frmstart.cmdplay", "tick 4", "keydown 38", "tick 13", "# checkpoint",
-          "# checkpoint", "click frmgameover.cmdquit"}},
+         {"click frmstart.opt(3)", "click frmstart.cmdplay", "# checkpoint", "tick 4", "keydown 38", "tick 13",
+          "# checkpoint", "# checkpoint", "click frmgameover.cmdquit", "# checkpoint"}},
         {"closing the play window ends the game and then the program",
          "click frmstart.cmdhelp\nclick frmstart.opt(1)\nclick frmstart.cmdplay\ntick 2\nclose frmgame\n"
          "close frmhelp\n",
-         {"click frmstart.cmdhelp", "click frmstart.opt(1)", "click frmstart.cmdplay", "tick 2", "close frmgame",
-          "# checkpoint", "# checkpoint", "close frmhelp"}},
+         {"click frmstart.cmdhelp", "click frmstart.opt(1)", "click frmstart.cmdplay", "# checkpoint", "tick 2",
+          "close frmgame", "# checkpoint", "# checkpoint", "close frmhelp", "# checkpoint"}},
     };
     for (const Case& c : cases) EXPECT_EQ(shape(record(c.script)), c.recorded) << c.what;
 }
@@ -159,18 +167,23 @@ TEST(Recording, WritesWhatTheLifecycleHandledWithTickRunsMerged)
 TEST(Recording, ACheckpointHoldsTheStateDumpShows)
 {
     const auto lines = linesOf(record(kImpossibleLost + "click frmgameover.cmdquit\n"));
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 10u);
+    // The game has started: one life on Impossible.
+    EXPECT_NE(lines[2].find("\"frmgame.state\":\"shown\""), std::string::npos);
+    EXPECT_NE(lines[2].find("\"lives\":1,\"score\":0,\"level\":1"), std::string::npos);
     // After the game: the game-over screen shows the rank of no score.
-    EXPECT_NE(lines[5].find("\"frmgame.state\":\"unloaded\",\"frmgameover.state\":\"shown\""), std::string::npos);
-    EXPECT_NE(lines[5].find("\"lives\":0"), std::string::npos);
-    // Before the quit, which takes every screen away, the same screens show.
-    EXPECT_EQ(lines[6], lines[5]);
+    EXPECT_NE(lines[6].find("\"frmgame.state\":\"unloaded\",\"frmgameover.state\":\"shown\""), std::string::npos);
+    EXPECT_NE(lines[6].find("\"lives\":0"), std::string::npos);
+    // Before the quit, which takes every screen away, the same screens show;
+    // after it none is loaded.
+    EXPECT_EQ(lines[7], lines[6]);
+    EXPECT_NE(lines[9].find("\"frmgameover.state\":\"unloaded\""), std::string::npos);
 
     std::ostringstream out, err;
     Simulation sim(out, err);
     std::istringstream in(kImpossibleLost);
     sim.runner.runAll(in);
-    EXPECT_EQ(lines[5], checkpointLine(sim.program));
+    EXPECT_EQ(lines[6], checkpointLine(sim.program));
 }
 
 TEST(Recording, AnEventTurnedAwayDuringTheMessageBoxIsNotWritten)
@@ -206,9 +219,9 @@ TEST(Recording, StartsWithTheVersionDateAndOptions)
 {
     RecordedGame game;
     game.recorder->writeHeader("9.8.7", "--record 'my game.sim' --scale 2");
-    game.run("click frmstart.opt(0)\n");
+    game.run("click frmstart.opt(0)\nclick frmstart.cmdplay\n");
     const auto lines = linesOf(game.finish());
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "# recorded by rollumo 9.8.7");
     EXPECT_TRUE(lines[1].starts_with("# date: 20")) << lines[1];
     EXPECT_EQ(lines[1].size(), std::string("# date: 2025-01-31T23:59:59+0100").size()) << lines[1];
@@ -248,13 +261,37 @@ std::string wholeEasyGame()
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The whole number a checkpoint holds for `name`; -1 when it holds none.
+int valueIn(const std::string& checkpoint, const std::string& name)
+{
+    const std::string key = "\"" + name + "\":";
+    const auto at = checkpoint.find(key);
+    return at == std::string::npos ? -1 : std::atoi(checkpoint.c_str() + at + key.size());
+}
+
 TEST(Verify, ARecordingReplaysToEveryCheckpoint)
 {
     const std::string recording = record(wholeEasyGame());
     const auto s = shape(recording);
     ASSERT_GE(s.size(), 3u);
-    EXPECT_EQ(std::count(s.begin(), s.end(), "# checkpoint"), 2);
-    EXPECT_EQ(s.back(), "click frmgameover.cmdquit");
+    // The state before the quit, the quit, the state after it.
+    EXPECT_EQ(s[s.size() - 3], "# checkpoint");
+    EXPECT_EQ(s[s.size() - 2], "click frmgameover.cmdquit");
+    EXPECT_EQ(s.back(), "# checkpoint");
+    // Each square has a checkpoint of its own, and so has the change of
+    // level: the squares count by one from one checkpoint to the next.
+    int squares = 0, level = 0;
+    bool level2 = false;
+    for (const std::string& line : linesOf(recording)) {
+        if (!checkpointJson(line)) continue;
+        const int nowSquares = valueIn(line, "squares"), nowLevel = valueIn(line, "level");
+        EXPECT_TRUE(nowSquares == squares || nowSquares == squares + 1) << squares << " then " << nowSquares;
+        if (nowLevel == 2 && level == 1) level2 = true;
+        squares = nowSquares;
+        level = nowLevel;
+    }
+    EXPECT_TRUE(level2);
+    EXPECT_GE(squares, 9);   // eight olive squares and the magenta one
     const Verified v = verify(recording);
     EXPECT_EQ(v.exitCode, 0) << v.err;
     EXPECT_EQ(v.err, "");
@@ -292,8 +329,9 @@ std::string lineNumberOf(const std::string& recording, std::size_t nth_checkpoin
 TEST(Verify, TheFirstDifferenceNamesItsCheckpointLineAndStops)
 {
     const std::string recording = record(kImpossibleLost + "click frmgameover.cmdquit\n");
-    const std::string first = lineNumberOf(recording, 0);
-    const std::string second = lineNumberOf(recording, 1);
+    // The game over; the first checkpoint is the game's start.
+    const std::string first = lineNumberOf(recording, 1);
+    const std::string second = lineNumberOf(recording, 2);
     const auto checkpoint = linesOf(recording)[std::stoul(first) - 1];
     struct Case {
         const char* what;
@@ -314,6 +352,9 @@ TEST(Verify, TheFirstDifferenceNamesItsCheckpointLineAndStops)
          "verify: line " + first + ": frmgame.speed recorded 3, replayed absent\n"},
         {"a checkpoint that is not a state", replaced(recording, checkpoint, "# checkpoint {\"lives\":"),
          "error: line " + first + ": the checkpoint cannot be read\n"},
+        {"control bytes in the recorded value are echoed escaped",
+         replaced(recording, checkpoint, edited(checkpoint, "\"score\":0", "\"score\":\"\x1b]0;x\x07\xc2\x9b\xff\"")),
+         "verify: line " + first + ": score recorded \"\\u001b]0;x\\u0007\\u009b\\xff\", replayed 0\n"},
     };
     for (const Case& c : cases) {
         const Verified v = verify(c.recording);
@@ -324,6 +365,77 @@ TEST(Verify, TheFirstDifferenceNamesItsCheckpointLineAndStops)
         EXPECT_EQ(v.out.find("event: end") == std::string::npos, diverged) << c.what;
     }
     EXPECT_NE(first, second);
+}
+
+// A life lost after a long wait: the right arrow from the start runs the
+// ball into a wall 13 ticks later, at tick 493. Then the play window is
+// closed, which ends the game and the program.
+const std::string kLifeAfterWait = "click frmstart.opt(0)\n"
+                                   "click frmstart.cmdplay\n"
+                                   "tick 480\n"
+                                   "keydown 39\n"
+                                   "tick 12\n"
+                                   "keyup 39\n"
+                                   "tick 10\n"
+                                   "close frmgame\n";
+
+// The lines of the text without those that `drop` says to drop.
+std::string without(const std::string& text, const std::function<bool(const std::string&)>& drop)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : linesOf(text))
+        if (!drop(line)) kept.push_back(line);
+    return joinLines(kept);
+}
+
+TEST(Verify, EveryChangeToARealRecordingFailsAndNamesItsLine)
+{
+    const std::string recording = record(kLifeAfterWait);
+    const auto lines = linesOf(recording);
+    const auto s = shape(recording);
+    // The life, lost on the tick after the key was let go.
+    ASSERT_EQ(s, (std::vector<std::string>{"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "tick 480",
+                                           "keydown 39", "tick 12", "keyup 39", "tick 1", "# checkpoint", "tick 9",
+                                           "# checkpoint", "close frmgame", "# checkpoint"}));
+    ASSERT_EQ(valueIn(lines[8], "lives"), 4);
+    ASSERT_EQ(verify(recording).exitCode, 0) << verify(recording).err;
+
+    std::vector<std::string> swapped = lines;
+    std::swap(swapped[3], swapped[4]);   // the key before the wait: the life goes at tick 13
+    const std::string last = std::to_string(lines.size());
+    struct Case {
+        const char* what;
+        std::string recording;
+        int exitCode;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        // The state at the next checkpoint is the same: the ball is back at
+        // its start, the key no longer acts. The life goes where the
+        // recording has no checkpoint.
+        {"the wait and the key swapped", joinLines(swapped), 4,
+         "verify: line 5: lives went from 5 to 4 at tick 13 of 480, with no checkpoint after it\n"},
+        {"the checkpoint after the life deleted", without(recording, [&](const std::string& l) { return l == lines[8]; }),
+         4, "verify: line 8: lives went from 5 to 4, with no checkpoint after it\n"},
+        {"every checkpoint deleted", without(recording, [](const std::string& l) { return l.starts_with("# checkpoint"); }),
+         4, "verify: game.sim has no checkpoint\n"},
+        {"an empty file", "", 4, "verify: game.sim has no checkpoint\n"},
+        {"only comments", "# recorded by rollumo 1.0.0\n\n# checkpointless\n", 4,
+         "verify: game.sim has no checkpoint\n"},
+        {"a line after the end", recording + "print lives\n", 2,
+         "error: line " + std::to_string(lines.size() + 1) + ": the program has ended\n"},
+        {"every line after the end", recording + "click frmstart.cmdplay\n\n# a note\nbogus line\n", 2,
+         "error: line " + std::to_string(lines.size() + 1) + ": the program has ended\nerror: line " +
+             std::to_string(lines.size() + 4) + ": the program has ended\n"},
+        {"the state after the end is checked", replaced(recording, lines.back(), edited(lines.back(), "\"lives\":4", "\"lives\":3")),
+         4, "verify: line " + last + ": lives recorded 3, replayed 4\n"},
+        {"comments and blank lines after the end", recording + "\n# the end\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Verified v = verify(c.recording);
+        EXPECT_EQ(v.err, c.err) << c.what;
+        EXPECT_EQ(v.exitCode, c.exitCode) << c.what;
+    }
 }
 
 TEST(Verify, OtherCommentsAndAPlainRunIgnoreCheckpoints)

@@ -43,23 +43,24 @@ public:
     TrickleBuffer(std::string text, Then then) : text_(std::move(text)), then_(then) {}
 
 protected:
-    std::streamsize xsgetn(char* s, std::streamsize n) override
+    int_type underflow() override
     {
-        if (n <= 0) return 0;
         if (at_ < text_.size()) {
-            *s = text_[at_++];
-            return 1;
+            byte_ = text_[at_++];
+            setg(&byte_, &byte_, &byte_ + 1);
+            return traits_type::to_int_type(byte_);
         }
         if (then_ == Then::IoError)
             throw std::ios_base::failure("basic_filebuf::underflow error reading the file",
                                          std::error_code(EIO, std::generic_category()));
         if (then_ == Then::NoMemory) throw std::bad_alloc();
-        return 0;
+        return traits_type::eof();
     }
 
 private:
     std::string text_;
     std::size_t at_ = 0;
+    char byte_ = 0;
     Then then_;
 };
 
@@ -88,7 +89,7 @@ TEST(ScriptInput, LineEndsMarksAndLongLines)
         {"\xEF\xBB\xBF\xEF\xBB\xBFprint lives\n", "error: line 1: unknown command '\xEF\xBB\xBFprint'", Stream::Err, 2},
         {"print lives\n\xEF\xBB\xBFprint lives\n", "error: line 2: unknown command '\xEF\xBB\xBFprint'", Stream::Err,
          2},
-        {"\xEF\xBB", "error: line 1: unknown command '\xEF\xBB'", Stream::Err, 2},
+        {"\xEF\xBB", "error: line 1: unknown command '\\xef\\xbb'", Stream::Err, 2},
         {"set lives 1\rprint lives\r", "lives = 1", Stream::Out, 0},
         {"a\rb\r\nc\n\rd", "error: line 5: unknown command 'd'", Stream::Err, 2},
         {"a\r\r\nb", "error: line 3: unknown command 'b'", Stream::Err, 2},
@@ -193,12 +194,26 @@ TEST(ScriptInput, TextsAreUtf8AndSurrogatePairsMakeOneCharacter)
          "frmstart.Label1.Caption = \"\xF0\x9F\x98\x80 \xC3\xA9 \xC3\xA9\"", Stream::Out, 0},
         {set("\"\xF4\x8F\xBF\xBF\"") + print, "frmstart.Label1.Caption = \"\xF4\x8F\xBF\xBF\"", Stream::Out, 0},
     };
-    for (const char* bad : {
-             "\"\\ud83d\"", "\"\\ude00\"", "\"\\ude00\\ud83d\"", "\"\\ud83d\\u0041\"", "\"\\ud83d\\\"", "\"\\ud83dx\"",
-             "\"\\ud83d\\ud83d\"", "\"\xFF\"", "\"\xC0\xAF\"", "\"\xE0\x80\xAF\"", "\"\xED\xA0\xBD\"",
-             "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "\"\x80\"", "\"\xC3\"",
-         })
-        rows.push_back({set(bad), std::string("error: line 1: '") + bad + "' is not a quoted text", Stream::Err, 2});
+    // What is not UTF-8 is echoed as \xHH.
+    const std::pair<const char*, const char*> bad[] = {
+        {"\"\\ud83d\"", "\"\\ud83d\""},
+        {"\"\\ude00\"", "\"\\ude00\""},
+        {"\"\\ude00\\ud83d\"", "\"\\ude00\\ud83d\""},
+        {"\"\\ud83d\\u0041\"", "\"\\ud83d\\u0041\""},
+        {"\"\\ud83d\\\"", "\"\\ud83d\\\""},
+        {"\"\\ud83dx\"", "\"\\ud83dx\""},
+        {"\"\\ud83d\\ud83d\"", "\"\\ud83d\\ud83d\""},
+        {"\"\xFF\"", "\"\\xff\""},
+        {"\"\xC0\xAF\"", "\"\\xc0\\xaf\""},
+        {"\"\xE0\x80\xAF\"", "\"\\xe0\\x80\\xaf\""},
+        {"\"\xED\xA0\xBD\"", "\"\\xed\\xa0\\xbd\""},
+        {"\"\xF4\x90\x80\x80\"", "\"\\xf4\\x90\\x80\\x80\""},
+        {"\"\xE2\x82\"", "\"\\xe2\\x82\""},
+        {"\"\x80\"", "\"\\x80\""},
+        {"\"\xC3\"", "\"\\xc3\""},
+    };
+    for (const auto& [text, echoed] : bad)
+        rows.push_back({set(text), std::string("error: line 1: '") + echoed + "' is not a quoted text", Stream::Err, 2});
     expectRows(rows);
 }
 
@@ -211,6 +226,19 @@ TEST(ScriptInput, ControlBytesOfABadLineAreEchoedEscaped)
         {"click frmstart.\x7F", "error: line 1: unknown control 'frmstart.\\u007f'", Stream::Err, 2},
         {"set frmstart.Label1.Caption \"a\tb\x08", "error: line 1: '\"a\\tb\\b' is not a quoted text", Stream::Err, 2},
         {"print \x0C", "error: line 1: unknown name '\\f'", Stream::Err, 2},
+        // C1 controls (CSI is U+009B) and bytes that are not UTF-8, which a
+        // terminal may take as CSI too; what is UTF-8 and printable stays.
+        {"frob\xC2\x9B" "31m", "error: line 1: unknown command 'frob\\u009b31m'", Stream::Err, 2},
+        {"frob\x9B" "31m", "error: line 1: unknown command 'frob\\x9b31m'", Stream::Err, 2},
+        {"click frmstart.\xC2\x80\xC2\x9F\xC2\xA0\xC3\xA9",
+         "error: line 1: unknown control 'frmstart.\\u0080\\u009f\xC2\xA0\xC3\xA9'", Stream::Err, 2},
+        {"tick \xE2\x82\xAC\xE2\x82\xF0\x9F\x98\x80",
+         "error: line 1: '\xE2\x82\xAC\\xe2\\x82\xF0\x9F\x98\x80' is not a tick count (0 to 2147483647)", Stream::Err,
+         2},
+        {"keydown 40 \xED\xA0\x80", "error: line 1: unknown modifier '\\xed\\xa0\\x80'", Stream::Err, 2},
+        // print writes a C1 control of a text the same way.
+        {"set frmstart.Label1.Caption \"a\\u009bb\xC2\x85\"\nprint frmstart.Label1.Caption",
+         "frmstart.Label1.Caption = \"a\\u009bb\\u0085\"", Stream::Out, 0},
     });
 }
 

@@ -10,10 +10,13 @@ FileOutput::~FileOutput() { drain(); }
 
 bool FileOutput::drain()
 {
-    if (error_ == 0) error_ = writeAll(fd_, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
+    if (failure_.empty()) {
+        const auto written = writeAll(fd_, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
+        if (!written) failure_ = written.why();
+    }
     // After a failure nothing more is written: the output is broken.
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return error_ == 0;
+    return failure_.empty();
 }
 
 FileOutput::int_type FileOutput::overflow(int_type ch)

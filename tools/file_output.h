@@ -4,6 +4,7 @@
 
 #include <array>
 #include <streambuf>
+#include <string>
 
 namespace rollumo {
 
@@ -14,8 +15,8 @@ public:
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;
 
-    // The errno of the first failed write, or 0.
-    int error() const { return error_; }
+    // Why the first failed write failed; empty while none has.
+    const std::string& failure() const { return failure_; }
 
 protected:
     int_type overflow(int_type ch) override;
@@ -25,7 +26,7 @@ private:
     bool drain();
 
     int fd_;
-    int error_ = 0;
+    std::string failure_;
     std::array<char, 64 * 1024> buffer_;
 };
 

@@ -3,13 +3,23 @@
 #include "app_info.h"
 #include "script/script_file.h"
 #include "script/simulation.h"
+#include "script/value_text.h"
 #include "tools/file_output.h"
 #include "tools/sim_command_line.h"
 
-#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A regular file (or a disk) is read and answered in large blocks; from
+// anything else, a pipe, a socket or a terminal, another program or a
+// person may be waiting for each line's answer before writing the next.
+bool waitsForAnswers(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode); }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,7 +27,7 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     const SimCommandLine line = rollumo::parseSimCommandLine({argv + 1, argv + argc});
     switch (line.action) {
-    case SimCommandLine::Action::Help: std::cout << rollumo::simHelpText; return 0;
+    case SimCommandLine::Action::Help: std::cout << rollumo::simHelpText(); return 0;
     case SimCommandLine::Action::Version: std::cout << "rollumo-sim " << rollumo::app::version << '\n'; return 0;
     case SimCommandLine::Action::Bad: std::cerr << line.message << '\n'; return 2;
     case SimCommandLine::Action::Run: break;
@@ -25,19 +35,32 @@ int main(int argc, char** argv)
 
     const bool fromStdin = line.script.empty() || line.script == "-";
     std::ifstream file;
-    std::string why;
-    if (!fromStdin && !rollumo::openScript(line.script, file, why)) {
-        std::cerr << "rollumo-sim: cannot read " << line.script << ": " << why << '\n';
-        return 2;
+    struct stat input {};
+    bool terminal = false;
+    if (fromStdin) {
+        ::fstat(STDIN_FILENO, &input);
+        terminal = ::isatty(STDIN_FILENO) == 1;
+    } else {
+        auto opened = rollumo::openScript(line.script);
+        if (!opened) {
+            std::cerr << "rollumo-sim: cannot read " << rollumo::escapedForTerminal(line.script) << ": "
+                      << opened.why() << '\n';
+            return 2;
+        }
+        file = std::move(*opened);
+        // A named FIFO, or the /dev/fd path of a pipe, is a pipe too.
+        ::stat(line.script.c_str(), &input);
     }
     rollumo::FileOutput stdoutBuffer(STDOUT_FILENO);
     std::ostream out(&stdoutBuffer);
     rollumo::Simulation sim(out, std::cerr);
-    if (line.verify) sim.runner.verifyCheckpoints();
+    if (line.verify) sim.runner.verifyCheckpoints(line.script);
+    sim.runner.flushEachLine(waitsForAnswers(input));
+    sim.runner.readPastEnd(!terminal);
     sim.runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
     out.flush();
-    if (stdoutBuffer.error()) {
-        std::cerr << "rollumo-sim: write error: " << std::strerror(stdoutBuffer.error()) << '\n';
+    if (!stdoutBuffer.failure().empty()) {
+        std::cerr << "rollumo-sim: write error: " << stdoutBuffer.failure() << '\n';
         return 2;
     }
     return sim.runner.exitCode();

@@ -1,8 +1,13 @@
 #include "tools/sim_command_line.h"
 
+#include "script/script.h"
+#include "script/value_text.h"
+
 namespace rollumo {
 
-const std::string_view simHelpText = R"(Usage: rollumo-sim [OPTION]... [SCRIPT]
+namespace {
+
+constexpr std::string_view kHelpHead = R"(Usage: rollumo-sim [OPTION]... [SCRIPT]
   or:  rollumo-sim --verify FILE
 Play Rollumo without windows, driven by a script: one command per line, read
 from SCRIPT, or from standard input when SCRIPT is - or not given. The game
@@ -17,34 +22,32 @@ Options:
                      here; the first difference is printed as
                      verify: line N: NAME recorded VALUE, replayed VALUE
 
-Commands:
-  click S.C              click button or option button C of screen S
-                         (click frmstart.opt(2), click frmstart.cmdplay)
-  keydown CODE [MOD]...  press a key on the play screen: CODE is the
-                         virtual-key code (37 to 40 are the arrows), MOD is
-                         shift, ctrl or alt
-  keyup CODE [MOD]...    release a key
-  tick [N]               N ticks (default 1) of the play screen's gametimer
-  tick S.T [N]           N ticks of timer T of screen S
-  close S                the close control of screen S's window
-  set NAME VALUE         write a game variable, a play-screen variable or a
-                         control property (set frmgame.wall(19).Top 2040)
-  print NAME             print NAME = VALUE
-  dump                   one line of JSON with every screen state, variable
-                         and property of every loaded screen
+)";
 
+// The commands' rows come from the interpreter's own table.
+
+constexpr std::string_view kHelpTail = R"(
 Events are printed on standard output as they happen: event: load S,
 event: show S, event: unload S, event: msgbox "TEXT" "TITLE" STYLE (answered
 OK at once) and event: end. A bad line prints error: line N: REASON on
-standard error and is skipped.
+standard error and is skipped; a command after the event that ends the
+program is one (the program has ended). What messages echo of the input
+has its control characters and bytes that are not UTF-8 escaped (\u001b,
+\x9b). Read from a pipe or a terminal, each line runs as soon as it has
+arrived, and its output is written before the next line is read.
 
 Exit status:
   0  every line ran
   2  a line was an error, the command line or SCRIPT was bad, or standard
      output could not be written
   3  the game stopped with a fatal error (fatal: MESSAGE)
-  4  with --verify: a checkpoint differed
+  4  with --verify: a checkpoint differed, or FILE has none
+     (verify: FILE has no checkpoint)
 )";
+
+} // namespace
+
+std::string simHelpText() { return joined(kHelpHead, ScriptRunner::commandHelp(), kHelpTail); }
 
 SimCommandLine parseSimCommandLine(std::span<const char* const> args)
 {
@@ -84,7 +87,7 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 }
                 continue;
             }
-            return bad("rollumo-sim: unknown option '" + std::string(arg) + "' (try 'rollumo-sim --help')");
+            return bad(joined("rollumo-sim: unknown option '", escapedForTerminal(arg), "' (try 'rollumo-sim --help')"));
         }
         if (haveScript) return bad("usage: rollumo-sim [OPTION]... [SCRIPT]");
         out.script = arg;

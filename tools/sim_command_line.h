@@ -18,6 +18,7 @@ struct SimCommandLine {
 // The arguments after the program's name.
 SimCommandLine parseSimCommandLine(std::span<const char* const> args);
 
-extern const std::string_view simHelpText;
+// What --help prints.
+std::string simHelpText();
 
 } // namespace rollumo

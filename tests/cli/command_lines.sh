@@ -8,6 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/folder"
 printf 'print lives\n' > "$work/one.sim"
+# A recording of no event: the state at the start as its checkpoint.
+printf '# checkpoint %s\nprint lives\n' "$(printf 'dump\n' | "$sim" | tail -n 1)" > "$work/checked.sim"
 # A recording whose one checkpoint no longer holds: the state at the
 # start, with one value changed.
 printf '# checkpoint %s\nprint lives\n' "$(printf 'dump\n' | "$sim" | tail -n 1 | sed 's/"lives":0/"lives":4/')" \
@@ -73,8 +75,8 @@ check "$sim"  2 err "rollumo-sim: unknown option '--bogus' (try 'rollumo-sim --h
 check "$sim"  2 err "usage: rollumo-sim \[OPTION\]... \[SCRIPT\]"                   "$work/one.sim" "$work/one.sim"
 check "$sim"  2 err "rollumo-sim: cannot read $work/missing.sim: No such file or directory" "$work/missing.sim"
 check "$sim"  2 err "rollumo-sim: cannot read $work/folder: Is a directory"    "$work/folder"
-check "$sim"  0 out "event: load frmstart"                                      --verify "$work/one.sim"
-check "$sim"  0 out "event: load frmstart"                                      --verify="$work/one.sim"
+check "$sim"  0 out "event: load frmstart"                                      --verify "$work/checked.sim"
+check "$sim"  0 out "event: load frmstart"                                      --verify="$work/checked.sim"
 check "$sim"  2 err "rollumo-sim: --verify needs a FILE (try 'rollumo-sim --help')" --verify
 check "$sim"  2 err "usage: rollumo-sim --verify FILE"                          --verify "$work/one.sim" "$work/one.sim"
 check "$sim"  2 err "rollumo-sim: --verify is given twice"                      --verify "$work/one.sim" --verify "$work/one.sim"

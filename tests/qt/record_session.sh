@@ -76,12 +76,15 @@ click frmstart.opt(3) click frmstart.cmdplay click frmgameover.cmdquit "
 # Down repeats while held; Right comes while it is still down.
 awk '/^keydown 40$/ { down++ } /^keyup 40$/ { up = 1 } /^keydown 39$/ { diag = !up && down >= 3; exit }
      END { exit !diag }' "$rec" || fail "no held Down with a diagonal: $(grep -m 12 '^key' "$rec" | tr '\n' ' ')"
-[ "$(grep -c '^# checkpoint ' "$rec")" -eq 3 ] || fail "want 3 checkpoints, have $(grep -c '^# checkpoint ' "$rec")"
-first=$(grep -m 1 '^# checkpoint ' "$rec")
+# A checkpoint at each turn of each game (its start, the square, each
+# life), then before and after the quit.
+[ "$(grep -c '^# checkpoint ' "$rec")" -eq 11 ] || fail "want 11 checkpoints, have $(grep -c '^# checkpoint ' "$rec")"
+first=$(grep -m 1 '^# checkpoint .*"frmgameover.state":"shown"' "$rec")
 for want in '"frmgameover.state":"shown"' '"lives":0' '"squares":1' '"score":10'; do
     [[ $first == *"$want"* ]] || fail "the first game's checkpoint lacks $want"
 done
-[ "$(tail -n 2 "$rec" | head -1 | cut -c1-13)" = "# checkpoint " ] || fail "no checkpoint before the last event"
+[ "$(tail -n 3 "$rec" | head -1 | cut -c1-13)" = "# checkpoint " ] || fail "no checkpoint before the last event"
+[ "$(tail -n 1 "$rec" | cut -c1-13)" = "# checkpoint " ] || fail "no checkpoint after the last event"
 
 "$sim" --verify "$rec" > "$work/verify.out" 2> "$work/verify.err" || fail "verify: exit $?: $(cat "$work/verify.err")"
 [ -s "$work/verify.err" ] && fail "verify wrote: $(cat "$work/verify.err")"
