@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# rollumo-sim against streams that fail: each case runs a shell snippet
-# with $sim set, and names the exit code, the stream and a line that
-# stream must hold.
+# rollumo-sim against streams that fail, a pipe driven line by line, and
+# names and files that are not what they seem: each case runs a shell
+# snippet with $sim set, and names the exit code, the stream and a line
+# that stream must hold.
 #   sim_streams.sh PATH/TO/rollumo-sim [--no-memory-limit]
 # The memory limit is left out under AddressSanitizer, whose shadow memory
 # alone is larger than any limit worth setting.
@@ -57,6 +58,56 @@ if [ "$limit" != --no-memory-limit ]; then
     check 0 out "lives = 0"                   'ulimit -v 40000; "$sim" "$work/no_dump.sim"'
     check 2 err "error: line 12: out of memory" 'ulimit -v 40000; "$sim" "$work/dump.sim"'
 fi
+
+# A line after the event that ends the program is an error.
+check 2 err "error: line 2: the program has ended" 'printf "click frmstart.cmdquit\nbogus line\n" | "$sim"'
+check 2 err "error: line 4: the program has ended" 'printf "click frmstart.cmdquit\n\n# a note\nprint lives\n" | "$sim" -'
+check 0 out "event: end"                           'printf "click frmstart.cmdquit\n\n# a note\n" | "$sim" -'
+# Verifying a file with no checkpoint.
+: > "$work/empty.sim"
+check 4 err "verify: $work/empty.sim has no checkpoint" '"$sim" --verify "$work/empty.sim"'
+check 4 err "verify: $work/one.sim has no checkpoint"   '"$sim" --verify "$work/one.sim"'
+check 4 err "verify: - has no checkpoint"               'printf "print lives\n" | "$sim" --verify -'
+# Paths and options are echoed with what could steer a terminal escaped:
+# C0 and C1 controls, DEL, and bytes that are not UTF-8.
+check 2 err 'rollumo-sim: cannot read \u001b]0;pwned\u0007: No such file or directory' \
+    '"$sim" "$(printf "\033]0;pwned\007")"'
+check 2 err "rollumo-sim: unknown option '--x\\u009b\\xff\\u007f' (try 'rollumo-sim --help')" \
+    '"$sim" "$(printf -- "--x\302\233\377\177")"'
+printf 'print lives\n' > "$work/caf$(printf '\303\251')$(printf '\302\233').sim"
+check 4 err "verify: $work/caf$(printf '\303\251')\\u009b.sim has no checkpoint" \
+    '"$sim" --verify "$work/caf$(printf "\303\251\302\233").sim"'
+check 2 err "error: line 1: unknown command 'frob\\u009b31m'" 'printf "frob\302\23331m\n" | "$sim" -'
+check 2 err "error: line 1: unknown command 'frob\\x9b31m'"   'printf "frob\23331m\n" | "$sim" -'
+
+# Over a pipe, a line runs as soon as it has arrived, and its output (an
+# error line in its place among the events) is written before the next
+# line is read: each line here is written only once the answer to the one
+# before has been read.
+coproc SIM { exec "$sim" - 2>&1; }
+stalled=0
+answer() { # WANT: the next line the program writes; after one that never came, none is waited for
+    [ "$stalled" -eq 0 ] || return 0
+    local got
+    IFS= read -r -t 10 got <&"${SIM[0]}" || { got="(nothing within 10 s)"; stalled=1; }
+    [ "$got" = "$1" ] || { echo "FAIL: over a pipe: '$got', want '$1'"; failures=$((failures + 1)); }
+}
+say() { printf '%s\n' "$1" >&"${SIM[1]}"; }
+answer "event: load frmstart"
+answer "event: show frmstart"
+say "x";                      answer "error: line 1: unknown command 'x'"
+say "print lives";            answer "lives = 0"
+say "click frmstart.opt(2)";  say "print lives"; answer "lives = 0"
+say "click frmstart.cmdplay"; answer "event: unload frmstart"; answer "event: load frmgame"
+answer "event: show frmgame"
+say "tick 2 3";               answer "error: line 6: usage: tick [N] or tick S.T [N]"
+say "print lives";            answer "lives = 3"
+say "close frmgame";          answer "event: unload frmgame"; answer "event: end"
+say "print level";            answer "error: line 9: the program has ended"
+exec {SIM[1]}>&-
+rc=0
+wait "$SIM_PID" || rc=$?
+[ "$rc" -eq 2 ] || { echo "FAIL: over a pipe: exit $rc, want 2"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "all stream cases pass"
 exit $((failures > 0))
