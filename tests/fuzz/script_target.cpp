@@ -2,8 +2,10 @@
 // must not crash, and what it prints keeps the tool's contract: exit code
 // 3 exactly when a fatal: line was printed, otherwise 2 exactly when an
 // error line was, otherwise 0; error lines in rising line order, each
-// naming a line the script has; no control byte but the line ends on
-// either stream, so nothing it echoes can steer a terminal.
+// naming a line the script has; every line after the one that ended the
+// program that is not blank or a comment named as an error; both streams
+// valid UTF-8 with no C0 control but the line ends, no DEL and no C1
+// control, so nothing it echoes can steer a terminal.
 #include "contract.h"
 #include "script/simulation.h"
 
@@ -58,10 +60,34 @@ std::vector<std::string_view> outputLines(std::string_view s)
 
 void noControlBytes(std::string_view stream, const char* name)
 {
-    for (const char c : stream) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c != '\n' && (u < 0x20 || u == 0x7F)) broken(std::string("a control byte on ") + name, stream);
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        const auto u = static_cast<unsigned char>(stream[i]);
+        if (stream[i] != '\n' && (u < 0x20 || u == 0x7F)) broken(std::string("a control byte on ") + name, stream);
+        if (u < 0x80) continue;
+        // A UTF-8 sequence, written out here on its own: a lead byte, then
+        // its continuation bytes; C1 controls are C2 80 to C2 9F.
+        const std::size_t length = u >= 0xF0 && u <= 0xF4 ? 4 : u >= 0xE0 && u <= 0xEF ? 3 : u >= 0xC2 && u <= 0xDF ? 2 : 0;
+        if (length == 0 || stream.size() - i < length) broken(std::string("a byte that is not UTF-8 on ") + name, stream);
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(stream[i + k]) & 0xC0) != 0x80)
+                broken(std::string("a byte that is not UTF-8 on ") + name, stream);
+        if (u == 0xC2 && static_cast<unsigned char>(stream[i + 1]) < 0xA0)
+            broken(std::string("a C1 control on ") + name, stream);
+        i += length - 1;
     }
+}
+
+// The numbers of the lines after the first `end` line of `lines` that are
+// neither blank nor comments.
+std::vector<long long> commandsAfter(const std::vector<std::string_view>& lines, long long end)
+{
+    std::vector<long long> out;
+    for (std::size_t i = static_cast<std::size_t>(end); i < lines.size(); ++i) {
+        std::string_view l = lines[i];
+        while (!l.empty() && (l.front() == ' ' || l.front() == '\t' || l.front() == '\r')) l.remove_prefix(1);
+        if (!l.empty() && l.front() != '#') out.push_back(static_cast<long long>(i) + 1);
+    }
+    return out;
 }
 
 } // namespace
@@ -76,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(input);
     rollumo::Simulation simulation(out, err);
     rollumo::ScriptRunner& sim = simulation.runner;
-    sim.runAll(in);
+    // Line by line, to see where the program ends.
+    long long endedAt = 0;
+    for (long long n = 1; !sim.stopped() && sim.runNext(in); ++n)
+        if (sim.stopped()) endedAt = n;
     const std::string o = out.str(), e = err.str();
     noControlBytes(o, "standard output");
     noControlBytes(e, "standard error");
@@ -101,6 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (n <= previous) broken("error lines out of order", e);
         if (n > static_cast<long long>(lines.size())) broken("an error names a line the script does not have", e);
         previous = n;
+    }
+    if (endedAt > 0) {
+        // Each command after the end is named, in order, after any errors
+        // of the lines up to it.
+        const auto after = commandsAfter(lines, endedAt);
+        if (errLines.size() < after.size()) broken("a line after the end of the program was not an error", e);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const std::string want = "error: line " + std::to_string(after[i]) + ": the program has ended";
+            if (errLines[errLines.size() - after.size() + i] != want) broken("want " + want, e);
+        }
     }
     const int expected = fatals ? 3 : !errLines.empty() ? 2 : 0;
     if (fatals > 1) broken("more than one fatal: line", o);
