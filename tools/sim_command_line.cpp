@@ -41,8 +41,9 @@ Exit status:
   2  a line was an error, the command line or SCRIPT was bad, or standard
      output could not be written
   3  the game stopped with a fatal error (fatal: MESSAGE)
-  4  with --verify: a checkpoint differed, or FILE has none
-     (verify: FILE has no checkpoint)
+  4  with --verify: a checkpoint differed, a turn of the game (a life, a
+     square, a level, the end of a game or of the program) had no
+     checkpoint after it, or FILE has none (verify: FILE has no checkpoint)
 )";
 
 } // namespace
