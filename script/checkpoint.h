@@ -1,4 +1,4 @@
-// A checkpoint: the program's whole state as `dump` prints it, kept in a
+// A checkpoint: the program's whole state as `dump` prints it, stored in a
 // recording as a comment line, so that rollumo-sim skips it when it plays
 // the recording and checks it when it verifies one. A recording has one
 // after every event that turns the game's course; verifying checks that

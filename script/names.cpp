@@ -216,8 +216,8 @@ Result<void> writeValue(Program& program, const Target& t, std::string_view text
         const auto v = single();
         if (!v) return v.failure();
         **position = *v;
-        // The tick caches the walls' contact rectangles; a place or size
-        // written here must invalidate them.
+        // The tick caches the walls' contact rectangles; a position or
+        // size written here must invalidate the cache.
         if (t.screen == ScreenId::frmgame) program.frmgame.wallsMoved();
         return {};
     }

@@ -72,8 +72,8 @@ void Recorder::delivering(const LifecycleEvent& event)
 {
     if (!file_) return;
     courseBefore_ = courseOf(program_);
-    // Only a button or a window's close ends the program; the state it
-    // ends from is taken now, and kept if it does.
+    // Only a button or a window's close ends the program; a snapshot of
+    // the state is taken now, and written if it does.
     if (event.kind == LifecycleEvent::Kind::Click || event.kind == LifecycleEvent::Kind::Close)
         stateBefore_ = checkpointLine(program_);
 }

@@ -345,8 +345,9 @@ Result<void> ScriptRunner::click(const Command& c, std::string_view rest, long l
     if (args.size() != 1) return c.usage();
     const auto target = screenControl(args[0]);
     if (!target) return target.failure();
-    const auto [screen, index] = *target;
-    return delivered(deliver(n, [&] { return program_.lifecycle.click(*screen, index); }), *screen);
+    Screen& screen = *target->first;
+    const std::size_t index = target->second;
+    return delivered(deliver(n, [&] { return program_.lifecycle.click(screen, index); }), screen);
 }
 
 Result<void> ScriptRunner::key(const Command& c, std::string_view rest, long long n)

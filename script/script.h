@@ -118,7 +118,7 @@ private:
     std::ostream& err_;
     TickPace* pace_ = nullptr;
     std::optional<Ticking> ticking_;
-    // Reads ahead in its stream and keeps where lines end: one per stream.
+    // Buffers its stream (read-ahead), so one reader per stream.
     std::optional<LineReader> reader_;
     const std::istream* readerOf_ = nullptr;
     std::string recording_;

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,20 +35,19 @@ int main(int argc, char** argv)
     }
 
     const bool fromStdin = line.script.empty() || line.script == "-";
-    std::ifstream file;
+    std::optional<rollumo::Result<std::ifstream>> file;
     struct stat input {};
     bool terminal = false;
     if (fromStdin) {
         ::fstat(STDIN_FILENO, &input);
         terminal = ::isatty(STDIN_FILENO) == 1;
     } else {
-        auto opened = rollumo::openScript(line.script);
-        if (!opened) {
+        file.emplace(rollumo::openScript(line.script));
+        if (!*file) {
             std::cerr << "rollumo-sim: cannot read " << rollumo::escapedForTerminal(line.script) << ": "
-                      << opened.why() << '\n';
+                      << file->why() << '\n';
             return 2;
         }
-        file = std::move(*opened);
         // A named FIFO, or the /dev/fd path of a pipe, is a pipe too.
         ::stat(line.script.c_str(), &input);
     }
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     if (line.verify) sim.runner.verifyCheckpoints(line.script);
     sim.runner.flushEachLine(waitsForAnswers(input));
     sim.runner.readPastEnd(!terminal);
-    sim.runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : file);
+    sim.runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : **file);
     out.flush();
     if (!stdoutBuffer.failure().empty()) {
         std::cerr << "rollumo-sim: write error: " << stdoutBuffer.failure() << '\n';
