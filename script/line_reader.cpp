@@ -46,6 +46,13 @@ bool LineReader::fill(std::size_t atLeast)
     return end_ - begin_ >= atLeast;
 }
 
+bool LineReader::lineReady() const
+{
+    const auto from = buffer_.begin() + static_cast<std::ptrdiff_t>(begin_);
+    const auto to = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
+    return started_ && failure_.empty() && std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; }) != to;
+}
+
 LineReader::Read LineReader::failed(std::string why)
 {
     failure_ = std::move(why);

@@ -28,6 +28,9 @@ public:
     };
     // The next line; its text lasts until the next call.
     Read next();
+    // Whether the next line is already buffered whole, so that next() needs
+    // no read that could wait for the writer.
+    bool lineReady() const;
     // The number of the line last returned (from 1), or of the one that
     // could not be read.
     long long number() const { return number_; }

@@ -219,7 +219,7 @@ bool ScriptRunner::runNext(std::istream& in)
 bool ScriptRunner::step()
 {
     if (inputOver_ || verifyFailed_ || !reader_) return false;
-    if (flushEachLine_) out_.flush();
+    if (flushEachLine_ && !reader_->lineReady()) out_.flush();
     const LineReader::Read line = reader_->next();
     const long long n = reader_->number();
     switch (line.kind) {

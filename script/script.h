@@ -54,8 +54,9 @@ public:
     // one; the first failure is reported and stops the run, as does a
     // script without any checkpoint (named `recording` in the message).
     void verifyCheckpoints(std::string recording);
-    // For a reader that waits for each answer: the output is flushed
-    // before each line is read and before each error line.
+    // For a writer that waits for each answer: the output is flushed
+    // before each error line, and before each line is read unless that
+    // line has arrived already (its writer did not wait).
     void flushEachLine(bool on) { flushEachLine_ = on; }
     // Whether the input left after the end of the program is read and
     // checked (on by default): a line that would run there is an error.

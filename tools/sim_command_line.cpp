@@ -34,7 +34,7 @@ standard error and is skipped; a command after the event that ends the
 program is one (the program has ended). What messages echo of the input
 has its control characters and bytes that are not UTF-8 escaped (\u001b,
 \x9b). Read from a pipe or a terminal, each line runs as soon as it has
-arrived, and its output is written before the next line is read.
+arrived, and its output is written before the next line is waited for.
 
 Exit status:
   0  every line ran
