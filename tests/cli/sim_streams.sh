@@ -109,5 +109,19 @@ rc=0
 wait "$SIM_PID" || rc=$?
 [ "$rc" -eq 2 ] || { echo "FAIL: over a pipe: exit $rc, want 2"; failures=$((failures + 1)); }
 
+# At a terminal the end of the program ends the run: no more input is
+# waited for, though the terminal stays open.
+if command -v script > /dev/null; then
+    coproc PTY { exec timeout 10 script -qec "exec '$sim'" /dev/null > "$work/pty" 2>&1; }
+    exec {pty_in}>&"${PTY[1]}"
+    pty_pid=$PTY_PID
+    printf 'print lives\nclick frmstart.cmdquit\n' >&"$pty_in"
+    rc=0
+    wait "$pty_pid" || rc=$?
+    exec {pty_in}>&-
+    tr -d '\r' < "$work/pty" | grep -qx "event: end" || rc="no event: end in $(head -c 300 "$work/pty")"
+    [ "$rc" = 0 ] || { echo "FAIL: at a terminal, after the end: $rc (124: still waiting)"; failures=$((failures + 1)); }
+fi
+
 [ "$failures" -eq 0 ] && echo "all stream cases pass"
 exit $((failures > 0))
