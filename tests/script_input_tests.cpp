@@ -12,6 +12,7 @@
 #include <new>
 #include <streambuf>
 #include <system_error>
+#include <utility>
 
 namespace rollumo::test {
 namespace {
@@ -240,6 +241,41 @@ TEST(ScriptInput, ControlBytesOfABadLineAreEchoedEscaped)
         {"set frmstart.Label1.Caption \"a\\u009bb\xC2\x85\"\nprint frmstart.Label1.Caption",
          "frmstart.Label1.Caption = \"a\\u009bb\\u0085\"", Stream::Out, 0},
     });
+}
+
+// A replay's pace: a tick a turn, and the caller comes back for the rest.
+struct OneTickATurn final : TickPace {
+    bool given = false;
+    bool due(const Screen&, std::size_t) override { return !std::exchange(given, true); }
+};
+
+TEST(ScriptInput, ALineAfterTheEndIsAnErrorWhenAPacedTickEndsTheProgram)
+{
+    // The right arrow from the start loses a life on the 13th tick, which
+    // is fatal below -32768 lives: the replay has resumed the line by
+    // then, and reads the rest of the script.
+    std::istringstream in("click frmstart.opt(0)\nclick frmstart.cmdplay\nset lives -32768\nkeydown 39\ntick 20\n"
+                          "# a note\n\nprint lives\ntick\n");
+    std::ostringstream out, err;
+    Simulation sim(out, err);
+    OneTickATurn pace;
+    sim.runner.setPace(&pace);
+    int turns = 0;
+    while (!sim.runner.stopped() && turns < 100) {
+        ++turns;
+        pace.given = false;
+        sim.runner.continueTicks();
+        if (sim.runner.ticking()) continue;
+        // A caller may stop at the end of the program; the rest has been
+        // read by then.
+        if (sim.runner.stopped()) break;
+        if (!sim.runner.runNext(in)) break;
+    }
+    EXPECT_TRUE(SimRun::holds(out.str(), "fatal: Overflow")) << out.str();
+    EXPECT_EQ(err.str(), "error: line 8: the program has ended\nerror: line 9: the program has ended\n");
+    EXPECT_GT(turns, 12);
+    EXPECT_EQ(sim.runner.exitCode(), 3);
+    EXPECT_FALSE(sim.runner.runNext(in));
 }
 
 } // namespace
