@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <streambuf>
 
 namespace rollumo {
@@ -26,7 +27,7 @@ private:
 
     int fd_;
     int error_ = 0;
-    std::array<char, 64 * 1024> buffer_;
+    std::array<char, std::size_t{64} * 1024> buffer_;
 };
 
 } // namespace rollumo
