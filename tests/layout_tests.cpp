@@ -14,9 +14,10 @@
 namespace rollumo {
 namespace {
 
-std::vector<std::string> namesIn(std::vector<ControlRef> refs)
+std::vector<std::string> namesIn(const std::vector<ControlRef>& refs)
 {
     std::vector<std::string> names;
+    names.reserve(refs.size());
     for (const ControlRef& r : refs) names.emplace_back(r.name);
     return names;
 }
