@@ -75,15 +75,16 @@ root=$(pwd)
 own_sources="^$root/([^b]|b[^u]|bu[^i]|bui[^l]|buil[^d])"
 
 # clang-tidy over every translation unit of the clang build, which has the
-# compile database and the generated headers; any finding fails.
+# compile database and the generated headers; any finding fails. A header's
+# finding shows once, not once per file that includes it.
 lint() {
     build clang
     echo "== clang-tidy"
     local log=build-clang/clang-tidy.log
-    if ! run-clang-tidy-14 -p build-clang -j "$jobs" -quiet -header-filter="$own_sources" "$own_sources" \
-            > "$log" 2>&1 || grep -qE '(warning|error):' "$log"; then
-        grep -E -A3 '(warning|error):' "$log" >&2 || tail -n 20 "$log" >&2
-        echo "lint: clang-tidy found the above (all of it in $log)" >&2
+    if ! run-clang-tidy-14 -p "$root/build-clang" -j "$jobs" -quiet -header-filter="$own_sources" "$own_sources" 2>&1 |
+            sed 's/\x1b\[[0-9;]*m//g' > "$log" || grep -qE '^/.*(warning|error):' "$log"; then
+        grep -E '^/.*(warning|error):' "$log" | sort -u | sed "s|^$root/||" >&2 || tail -n 20 "$log" >&2
+        echo "lint: clang-tidy found the above (in context in $log)" >&2
         return 1
     fi
     echo "lint: no finding"
