@@ -87,7 +87,7 @@ bool ScriptRunner::runNext(std::istream& in)
     const LineReader::Result line = reader_->next();
     const long long n = reader_->number();
     switch (line.kind) {
-    case LineReader::Kind::Line:
+    case LineReader::Kind::Line: {
         try {
             runLine(line.text, n);
         } catch (const std::bad_alloc&) {
@@ -98,6 +98,7 @@ bool ScriptRunner::runNext(std::istream& in)
             return false;
         }
         return true;
+    }
     case LineReader::Kind::TooLong: fail(n, "line too long"); return true;
     case LineReader::Kind::Failed: fail(n, joined("cannot read: ", line.text)); break;
     case LineReader::Kind::End: break;
