@@ -3,9 +3,9 @@
 # CMakePresets.json (build directories build, build-sanitize, build-clang,
 # build-fuzz).
 #   ./dev.sh play   build and start the game
-#   ./dev.sh test   build and run every test (also under the sanitizers),
-#                   build everything with clang too, then run each fuzz
-#                   target for 30 seconds
+#   ./dev.sh test   build and run every test, again under the sanitizers,
+#                   again built with clang, then run each fuzz target for
+#                   30 seconds
 #   ./dev.sh fuzz [SECONDS]   run each fuzz target longer (default 600 s)
 #   ./dev.sh lint   run clang-tidy over the project's sources
 #   ./dev.sh format format every C++ source with clang-format
@@ -103,8 +103,9 @@ test)
     echo "== again under AddressSanitizer and UndefinedBehaviorSanitizer"
     build asan
     ctest --preset asan -j "$jobs"
-    echo "== everything again with clang, warnings as errors"
+    echo "== everything again with clang"
     build clang
+    ctest --preset clang -j "$jobs"
     fuzz 30
     ;;
 fuzz)
