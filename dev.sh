@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs Rollumo on Debian 12.
+# Sets up, builds and runs Rollumo on Debian 12, from the presets in
+# CMakePresets.json (build directories build, build-sanitize, build-clang,
+# build-fuzz).
 #   ./dev.sh play   build and start the game
-#   ./dev.sh test   build and run every test (also under the sanitizers),
-#                   then each fuzz target for 30 seconds
+#   ./dev.sh test   build and run every test, again under the sanitizers,
+#                   again built with clang, then run each fuzz target for
+#                   30 seconds
 #   ./dev.sh fuzz [SECONDS]   run each fuzz target longer (default 600 s)
+#   ./dev.sh lint   run clang-tidy over the project's sources
+#   ./dev.sh format format every C++ source with clang-format
 # JOBS=N sets the build and test jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,11 +19,12 @@ cd "$(dirname "$0")"
 # help2man; the install and package tests check them with the rest.
 # clang and its runtime build the fuzz targets (libFuzzer); libxcb1-dev has
 # the X event types the Qt host reads, libxcb-xkb-dev the XKB request that
-# makes held keys arrive as presses only.
+# makes held keys arrive as presses only. clang-format and clang-tidy hold
+# the sources to .clang-format and .clang-tidy.
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
           xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
           librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev file lintian
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev clang-format-14 clang-tidy-14)
 
 install_missing() {
     local missing=()
@@ -34,18 +40,16 @@ install_missing() {
 }
 
 jobs=${JOBS:-$(nproc)}
-build() { # DIR [CMAKE OPTIONS...]
-    local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
-    cmake --build "$dir" -j "$jobs"
+build() { # PRESET
+    cmake --preset "$1" > /dev/null
+    cmake --build --preset "$1" -j "$jobs"
 }
 
 # Builds the fuzz targets with clang and runs each for SECONDS, from the
 # golden scripts, the kept regressions and the corpus grown so far. A
 # broken contract stops here with the input in build-fuzz/artifacts/.
 fuzz() { # SECONDS
-    CC=clang-14 CXX=clang++-14 build build-fuzz -DROLLUMO_FUZZ=ON -DROLLUMO_QT=OFF -DROLLUMO_BENCH=OFF \
-        -DBUILD_TESTING=OFF
+    build fuzz
     local target
     for target in script value; do
         local corpus=build-fuzz/corpus/$target artifacts=build-fuzz/artifacts/$target log=build-fuzz/fuzz_$target.log
@@ -65,27 +69,59 @@ fuzz() { # SECONDS
     done
 }
 
+# The C++ sources clang-tidy and clang-format look at: the project's own,
+# not what the build trees generate.
+root=$(pwd)
+own_sources="^$root/([^b]|b[^u]|bu[^i]|bui[^l]|buil[^d])"
+
+# clang-tidy over every translation unit of the clang build, which has the
+# compile database and the generated headers; any finding fails. A header's
+# finding shows once, not once per file that includes it.
+lint() {
+    build clang
+    echo "== clang-tidy"
+    local log=build-clang/clang-tidy.log
+    if ! run-clang-tidy-14 -p "$root/build-clang" -j "$jobs" -quiet -header-filter="$own_sources" "$own_sources" 2>&1 |
+            sed 's/\x1b\[[0-9;]*m//g' > "$log" || grep -qE '^/.*(warning|error):' "$log"; then
+        grep -E '^/.*(warning|error):' "$log" | sort -u | sed "s|^$root/||" >&2 || tail -n 20 "$log" >&2
+        echo "lint: clang-tidy found the above (in context in $log)" >&2
+        return 1
+    fi
+    echo "lint: no finding"
+}
+
 case "${1:-}" in
 play)
     install_missing
-    build build -DROLLUMO_QT=ON
+    build dev
     exec build/app/rollumo
     ;;
 test)
     install_missing
-    build build -DROLLUMO_QT=ON -DROLLUMO_BENCH=ON -DROLLUMO_SANITIZE=OFF
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    build dev
+    ctest --preset dev -j "$jobs"
     echo "== again under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build build-sanitize -DROLLUMO_SANITIZE=ON -DROLLUMO_QT=ON -DROLLUMO_BENCH=OFF
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    build asan
+    ctest --preset asan -j "$jobs"
+    echo "== everything again with clang"
+    build clang
+    ctest --preset clang -j "$jobs"
     fuzz 30
     ;;
 fuzz)
     install_missing
     fuzz "${2:-600}"
     ;;
+lint)
+    install_missing
+    lint
+    ;;
+format)
+    install_missing
+    git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' | xargs -0 -r clang-format-14 -i
+    ;;
 *)
-    echo "usage: ./dev.sh play | ./dev.sh test | ./dev.sh fuzz [SECONDS]" >&2
+    echo "usage: ./dev.sh play | ./dev.sh test | ./dev.sh fuzz [SECONDS] | ./dev.sh lint | ./dev.sh format" >&2
     exit 2
     ;;
 esac

@@ -153,6 +153,8 @@ std::vector<ControlRef> PlayfieldLayout::directory(PlayfieldControls& c)
 {
     const auto& wn = wallNames();
     auto w = [&](std::size_t i) { return ControlRef{wn[i], &c.wall[i]}; };
+    // A line per group of the drawing order.
+    // clang-format off
     return {
         w(0), w(1), w(2), w(3), w(19), w(13), w(5), w(6), w(12), w(7), w(21),
         {"label5", &c.label5}, {"Label1", &c.Label1}, {"lblscore", &c.lblscore},
@@ -174,6 +176,7 @@ std::vector<ControlRef> PlayfieldLayout::directory(PlayfieldControls& c)
         w(48), w(49), w(50), w(51), w(52), w(53), w(55), w(54),
         {"gametimer", &c.gametimer},
     };
+    // clang-format on
 }
 
 } // namespace rollumo

@@ -223,7 +223,7 @@ bool ScriptRunner::step()
     const LineReader::Read line = reader_->next();
     const long long n = reader_->number();
     switch (line.kind) {
-    case LineReader::Kind::Line:
+    case LineReader::Kind::Line: {
         try {
             runLine(line.text, n);
         } catch (const std::bad_alloc&) {
@@ -234,6 +234,7 @@ bool ScriptRunner::step()
             return false;
         }
         return true;
+    }
     case LineReader::Kind::TooLong: fail(n, "line too long"); return true;
     case LineReader::Kind::Failed:
         fail(n, joined("cannot read: ", line.text));

@@ -46,7 +46,7 @@ std::string doubleText(double v)
     char buf[64];
     const auto [end, ec] = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
                                  : std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, ec == std::errc() ? end : buf);
+    return {buf, ec == std::errc() ? end : buf};
 }
 
 } // namespace rollumo

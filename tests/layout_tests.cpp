@@ -14,9 +14,10 @@
 namespace rollumo {
 namespace {
 
-std::vector<std::string> namesIn(std::vector<ControlRef> refs)
+std::vector<std::string> namesIn(const std::vector<ControlRef>& refs)
 {
     std::vector<std::string> names;
+    names.reserve(refs.size());
     for (const ControlRef& r : refs) names.emplace_back(r.name);
     return names;
 }
@@ -60,6 +61,8 @@ TEST(PlayfieldLayout, HiddenAndShownAtLoadMakeUpLevelOne)
 TEST(IntersectRect, SharedEdgesCornersAndEmptyRectanglesDoNotTouch)
 {
     const Rect32 wall{1680, 2040, 2295, 5775};
+    // A case and the edge it tests, a line each.
+    // clang-format off
     const struct { Rect32 ball; bool touches; } cases[] = {
         {{1185, 3000, 1680, 3495}, false},   // right edge on the wall's left edge
         {{1186, 3000, 1681, 3495}, true},
@@ -72,6 +75,7 @@ TEST(IntersectRect, SharedEdgesCornersAndEmptyRectanglesDoNotTouch)
         {{1700, 3000, 1800, 3100}, true},    // wholly inside
         {{0, 0, 20000, 20000}, true},        // wholly around
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(IntersectRect(c.ball, wall), c.touches) << c.ball.left << ',' << c.ball.top;
         EXPECT_EQ(IntersectRect(wall, c.ball), c.touches) << "swapped";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <streambuf>
 #include <string>
 
@@ -27,7 +28,7 @@ private:
 
     int fd_;
     std::string failure_;
-    std::array<char, 64 * 1024> buffer_;
+    std::array<char, std::size_t{64} * 1024> buffer_;
 };
 
 } // namespace rollumo

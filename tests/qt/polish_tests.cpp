@@ -187,7 +187,7 @@ TEST_F(Polish, FrameEtchingsAreWholeLogicalLines)
     const QRgb white = 0xFFFFFF, grey = 0x808080, black = 0x000000;
     const int s = scale();
     ScreenWindow* window = windowOf(program.frmstart);
-    QWidget* frame = window->findChild<QWidget*>("Frame2");
+    auto* frame = window->findChild<QWidget*>("Frame2");
     ASSERT_TRUE(frame);
     const QImage img = grabWidget(frame);
     const int w = img.width(), h = img.height();
@@ -196,7 +196,7 @@ TEST_F(Polish, FrameEtchingsAreWholeLogicalLines)
         std::vector<std::pair<QRgb, int>> runs;
         for (QPoint p = from; image.rect().contains(p) && runs.size() < 4; p += step) {
             const QRgb c = image.pixel(p) & 0xFFFFFF;
-            if (runs.empty() || runs.back().first != c) runs.push_back({c, 0});
+            if (runs.empty() || runs.back().first != c) runs.emplace_back(c, 0);
             ++runs.back().second;
         }
         return runs;

@@ -29,7 +29,7 @@ struct PacedGame {
         sim.runner.runLine("click frmstart.cmdplay", 2);
         sim.program.lifecycle.load(sim.program.frmgameover);
     }
-    ReplayPace pace(double speed) { return ReplayPace(speed, [this] { return now; }); }
+    ReplayPace pace(double speed) { return {speed, [this] { return now; }}; }
 };
 
 TEST(ReplayPace, EachTimerAtItsOwnPeriodOverTheSpeed)

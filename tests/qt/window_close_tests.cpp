@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(AnyOrder, CloseOrder, ::testing::ValuesIn(closeCases())
 // Arms what happens while the next click's box is open: `whileOpen` runs
 // with the box, then, should it still be open two seconds later, its OK is
 // pressed so that the test fails instead of hanging.
-void duringNextBox(std::function<void(QMessageBox&)> whileOpen, bool& stillOpenLater)
+void duringNextBox(const std::function<void(QMessageBox&)>& whileOpen, bool& stillOpenLater)
 {
     QTimer::singleShot(0, [whileOpen] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) whileOpen(*box);
