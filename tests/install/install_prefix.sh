@@ -2,9 +2,11 @@
 # `cmake --install` into an empty prefix: exactly the listed files and
 # nothing outside the prefix; a valid launcher entry, metadata and manual
 # pages; icons of the size their folder says; and both installed programs
-# run from there without a display and without the build tree.
+# run from there without a display and without the build tree. With
+# HARDENING=hardened the programs must carry Debian's protections.
 set -uo pipefail
-build=$1 expected=$2
+build=$1 expected=$2 hardening=${3:-plain}
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -53,6 +55,9 @@ done
 for program in rollumo rollumo-sim; do
     readelf -d "$prefix/bin/$program" | grep -qE 'R(UN)?PATH' && fail "$program carries a library search path"
 done
+if [ "$hardening" = hardened ]; then
+    "$here/check_hardening.sh" "$prefix/bin/rollumo" "$prefix/bin/rollumo-sim" || fail "the programs are not hardened"
+fi
 [[ $v =~ ^rollumo\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "installed rollumo --version: '$v'"
 "$prefix/bin/rollumo-sim" --help > "$work/help" 2>&1 && head -n 1 "$work/help" | grep -q '^Usage: rollumo-sim' ||
     fail "installed rollumo-sim --help: $(head -n 2 "$work/help")"
