@@ -36,15 +36,41 @@ grep -E '^(E|W):' "$work/as" && fail "appstreamcli validate has errors or warnin
 v=$("$prefix/bin/rollumo" --version) || fail "installed rollumo --version failed"
 grep -q "<release version=\"${v#rollumo }\" date=\"[0-9-]*\"" "$metainfo" || fail "no release $v with a date in the metadata"
 
-# Each page renders clean and names every option its program's --help does.
+# Each page renders clean under groff's and man-db's own warnings, names
+# every option its program's --help does, has the sections readers look
+# for, and never breaks a word at a line's end, at any width.
+section() { # PAGE NAME: the text of section NAME of the rendered PAGE
+    awk -v want="$2" '/^[A-Z]/ { on = ($0 == want); next } on' "$1"
+}
 for page in man6/rollumo.6 man1/rollumo-sim.1; do
-    program=$(basename "${page%.*}")
-    out=$(groff -man -ww -z "$prefix/share/man/$page" 2>&1) && [ -z "$out" ] || fail "groff on $page: $out"
-    groff -man -Tascii -P-cbou "$prefix/share/man/$page" > "$work/page" 2> /dev/null
+    program=$(basename "${page%.*}") file=$prefix/share/man/$page
+    out=$(groff -man -ww -z "$file" 2>&1) && [ -z "$out" ] || fail "groff on $page: $out"
+    out=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 > /dev/null) && [ -z "$out" ] || fail "man --warnings on $page: $out"
+    groff -man -Tascii -P-cbou "$file" > "$work/page" 2> /dev/null
     for option in $("$prefix/bin/$program" --help | grep -oE -- '--[a-z]+' | sort -u); do
         grep -qF -- "$option" "$work/page" || fail "$page does not explain $option"
     done
+    headings=$(grep -E '^[A-Z][A-Z ]+$' "$work/page" | tr '\n' ',')
+    [ "$headings" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,EXIT STATUS,ENVIRONMENT,FILES,EXAMPLES,SEE ALSO," ] ||
+        fail "$page's sections: $headings"
+    section "$work/page" EXAMPLES | grep -qE -- '--verify' || fail "$page shows no --verify example"
+    for width in $(seq 30 7 100); do
+        groff -man -Tutf8 -rLL="${width}n" -P-cbou "$file" 2> /dev/null | grep -E -- '[[:alnum:]_.](-|‐|−)$' > "$work/broken" &&
+            fail "$page at $width columns breaks a word: $(head -n 3 "$work/broken" | tr -s ' ')"
+    done
 done
+groff -man -Tascii -P-cbou "$prefix/share/man/man6/rollumo.6" > "$work/page" 2> /dev/null
+# Every variable the game reads or sets for itself is explained.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+set_by_game=$(grep -rhoE 'qputenv\("[A-Z_]+"' "$source_dir/qt" "$source_dir/app" | grep -oE '[A-Z_]{2,}' | sort -u)
+for variable in DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR $set_by_game; do
+    section "$work/page" ENVIRONMENT | grep -qE "^ +$variable\$" || fail "rollumo(6)'s ENVIRONMENT lacks $variable"
+done
+for control in Up Left Tab Shift+Tab Space Enter mouse; do
+    section "$work/page" DESCRIPTION | grep -qw -- "$control" || fail "rollumo(6) does not name the control $control"
+done
+section "$work/page" EXAMPLES | grep -qE -- '--record .*' || fail "rollumo(6) shows no recording"
+section "$work/page" EXAMPLES | grep -qE -- '--screenshot' || fail "rollumo(6) shows no screenshots"
 
 for size in 16 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.rollumo.Rollumo.png
