@@ -31,8 +31,17 @@ grep -qx 'Categories=Game;ArcadeGame;' "$entry" || fail "the launcher entry's ca
 grep -qx 'Icon=org.rollumo.Rollumo' "$entry" || fail "the launcher entry's icon"
 
 metainfo=$prefix/share/metainfo/org.rollumo.Rollumo.metainfo.xml
-appstreamcli validate --no-net "$metainfo" > "$work/as" 2>&1 || fail "appstreamcli validate: $(cat "$work/as")"
-grep -E '^(E|W):' "$work/as" && fail "appstreamcli validate has errors or warnings"
+# Pedantic: nothing but the capital letters of the id, which stays the
+# launcher's and the window's app id, and the AppStream 1.0 <developer>
+# that Debian 12's validator does not know yet.
+appstreamcli validate --pedantic --no-net "$metainfo" > "$work/as" 2>&1 || fail "appstreamcli validate: $(cat "$work/as")"
+grep -E '^[A-Z]: ' "$work/as" | grep -vE '^P: [^ ]+ cid-contains-uppercase-letter |^I: [^ ]+ unknown-tag developer$' &&
+    fail "appstreamcli validate --pedantic finds more than the id's capitals"
+summary=$(sed -n 's|^ *<summary>\(.*\)</summary>$|\1|p' "$metainfo")
+[ "$summary" = "$(sed -n 's/^Comment=//p' "$entry")" ] || fail "the metadata's summary '$summary' is not the launcher's Comment"
+grep -qE '<developer id="[a-z.]+">' "$metainfo" || fail "the metadata names no developer"
+grep -qE '<display_length compare="ge">[0-9]+</display_length>' "$metainfo" || fail "the metadata has no display length"
+grep -q '<control>keyboard</control>' "$metainfo" || fail "the metadata does not ask for a keyboard"
 v=$("$prefix/bin/rollumo" --version) || fail "installed rollumo --version failed"
 grep -q "<release version=\"${v#rollumo }\" date=\"[0-9-]*\"" "$metainfo" || fail "no release $v with a date in the metadata"
 
