@@ -81,7 +81,7 @@ done
 section "$work/page" EXAMPLES | grep -qE -- '--record .*' || fail "rollumo(6) shows no recording"
 section "$work/page" EXAMPLES | grep -qE -- '--screenshot' || fail "rollumo(6) shows no screenshots"
 
-for size in 16 24 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.rollumo.Rollumo.png
     file "$png" | grep -q "PNG image data, $size x $size," || fail "icon $size: $(file -b "$png")"
 done
