@@ -6,8 +6,8 @@
 # the prefix install's files (EXPECTED) where Debian keeps them; the game
 # Recommends qt6-wayland and does not need the tools; both programs are
 # hardened; lintian --pedantic finds no error and no warning; the package
-# build ran every test but those that need an X server, and exactly those
-# were left out; the changelog's last entry is the release the programs
+# build ran every test but those that need a display server, and exactly
+# those were left out; the changelog's last entry is the release the programs
 # and the metadata name.
 set -uo pipefail
 source=$1 expected=$2
@@ -75,24 +75,24 @@ lintian --pedantic --display-info --display-experimental "$work"/rollumo_"${vers
 grep -v 'running with root privileges' "$work/lintian"
 grep -qE '^(E|W):' "$work/lintian" && fail "lintian has errors or warnings"
 
-# The tests the package build left out are exactly those that start an X
-# server of their own, and this one; all the others ran and passed.
+# The tests the package build left out are exactly those that start a
+# display server of their own, and this one; all the others ran and passed.
 builddir=$(echo "$work"/rollumo-"$version"/obj-*)
-{ read -r needs_x; read -r left_out; } < <(make -s -C "$work/rollumo-$version" -f debian/rules print-tests-left-out)
+{ read -r needs_display; read -r left_out; } < <(make -s -C "$work/rollumo-$version" -f debian/rules print-tests-left-out)
 ctest --test-dir "$builddir" --show-only=json-v1 > "$work/tests.json"
-python3 - "$work/tests.json" "$needs_x" "$left_out" > "$work/x_tests" <<'PY' || fail "cannot read the package build's tests"
+python3 - "$work/tests.json" "$needs_display" "$left_out" > "$work/x_tests" <<'PY' || fail "cannot read the package build's tests"
 import json, re, sys
 tests = json.load(open(sys.argv[1]))["tests"]
-declared_x, left_out = re.compile(sys.argv[2]), re.compile(sys.argv[3])
-def needs_x(test):
+declared, left_out = re.compile(sys.argv[2]), re.compile(sys.argv[3])
+def needs_display(test):
     scripts = [word for word in test.get("command", []) if word.endswith(".sh")]
-    return any(re.search(r"\b(x_session|in_x_server)\.sh\b|\bXvfb\b", open(s).read()) for s in scripts)
+    return any(re.search(r"\b(x_session|in_x_server)\.sh\b|\bXvfb\b|^weston ", open(s).read(), re.M) for s in scripts)
 for test in tests:
     name = test["name"]
-    if needs_x(test) and not declared_x.search(name):
-        print("needs an X server but runs in the package build: " + name)
-    elif declared_x.search(name) and not needs_x(test):
-        print("left out as needing an X server, but needs none: " + name)
+    if needs_display(test) and not declared.search(name):
+        print("needs a display server but runs in the package build: " + name)
+    elif declared.search(name) and not needs_display(test):
+        print("left out as needing a display server, but needs none: " + name)
 print(f"total {len(tests)} left_out {sum(bool(left_out.search(t['name'])) for t in tests)}")
 PY
 grep -v '^total' "$work/x_tests" | while read -r line; do echo "FAIL: $line"; done
@@ -101,6 +101,6 @@ read -r _ total _ left < <(grep '^total' "$work/x_tests")
 ran=$(grep -oE '100% tests passed, 0 tests failed out of [0-9]+' "$work/build.log" | grep -oE '[0-9]+$')
 [ "${ran:-0}" -eq $((total - left)) ] ||
     fail "the package build ran ${ran:-no} tests, want $((total - left)) of $total"
-echo "the package build ran $ran of its $total tests; it left out $left (an X server, or this test)"
+echo "the package build ran $ran of its $total tests; it left out $left (a display server, or this test)"
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1
