@@ -3,7 +3,8 @@
 # nothing outside the prefix; a valid launcher entry, metadata and manual
 # pages; icons of the size their folder says; and both installed programs
 # run from there without a display and without the build tree. With
-# HARDENING=hardened the programs must carry Debian's protections.
+# HARDENING=hardened the programs must carry Debian's protections (with
+# hardened-clang, all but the fortified calls that Clang cannot make).
 set -uo pipefail
 build=$1 expected=$2 hardening=${3:-plain}
 here=$(dirname "$0")
@@ -90,9 +91,11 @@ done
 for program in rollumo rollumo-sim; do
     readelf -d "$prefix/bin/$program" | grep -qE 'R(UN)?PATH' && fail "$program carries a library search path"
 done
-if [ "$hardening" = hardened ]; then
-    "$here/check_hardening.sh" "$prefix/bin/rollumo" "$prefix/bin/rollumo-sim" || fail "the programs are not hardened"
-fi
+case $hardening in
+hardened) "$here/check_hardening.sh" "$prefix/bin/rollumo" "$prefix/bin/rollumo-sim" || fail "the programs are not hardened" ;;
+hardened-clang) "$here/check_hardening.sh" --no-fortify-check "$prefix/bin/rollumo" "$prefix/bin/rollumo-sim" ||
+    fail "the programs are not hardened" ;;
+esac
 [[ $v =~ ^rollumo\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "installed rollumo --version: '$v'"
 "$prefix/bin/rollumo-sim" --help > "$work/help" 2>&1 && head -n 1 "$work/help" | grep -q '^Usage: rollumo-sim' ||
     fail "installed rollumo-sim --help: $(head -n 2 "$work/help")"
