@@ -9,7 +9,7 @@
 set -uo pipefail
 icons=$1 desktop=$2
 python3 - "$icons" "$desktop" <<'PY'
-import os, re, subprocess, sys
+import os, re, struct, sys, zlib
 import xml.etree.ElementTree as ET
 
 icons, desktop = sys.argv[1:3]
@@ -17,10 +17,35 @@ ns = "{http://www.w3.org/2000/svg}"
 failures = []
 
 def pixels(png, size):
-    raw = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
-    if len(raw) != size * size * 4:
-        sys.exit(f"FAIL: {png} is not {size} x {size}")
-    return lambda x, y: tuple(raw[(y * size + x) * 4:(y * size + x) * 4 + 4])
+    """The pixels of an 8-bit RGBA PNG as rsvg-convert writes it."""
+    data = open(png, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"FAIL: {png} is no PNG")
+    chunks, at = {}, 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.setdefault(kind, []).append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"][0])
+    if (width, height, depth, colour_type, interlace) != (size, size, 8, 6, 0):
+        sys.exit(f"FAIL: {png} is not a {size} x {size} 8-bit RGBA PNG")
+    stream, stride = zlib.decompress(b"".join(chunks[b"IDAT"])), size * 4
+    rows, above = [], bytearray(stride)
+    for y in range(size):
+        kind, line = stream[y * (stride + 1)], bytearray(stream[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up, corner = above[i], above[i - 4] if i >= 4 else 0
+            if kind == 1: line[i] = (line[i] + left) & 255
+            elif kind == 2: line[i] = (line[i] + up) & 255
+            elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(line)
+        above = line
+    return lambda x, y: tuple(rows[y][x * 4:x * 4 + 4])
 
 def partly(pixel, fill):
     """Whether pixel is fill laid over black with some coverage short of whole."""
