@@ -16,14 +16,17 @@ cd "$(dirname "$0")"
 # Fonts: Liberation Sans stands in for "MS Sans Serif", Open DIN (then
 # Routed Gothic Narrow) for the title face "Agency FB".
 # The icon is rendered with rsvg-convert, the manual pages written by
-# help2man; the install and package tests check them with the rest.
+# help2man; the install and package tests check them with the rest, and
+# debhelper builds the Debian packages for the package test.
 # clang and its runtime build the fuzz targets (libFuzzer); libxcb1-dev has
 # the X event types the Qt host reads, libxcb-xkb-dev the XKB request that
-# makes held keys arrive as presses only. clang-format and clang-tidy hold
-# the sources to .clang-format and .clang-tidy.
+# makes held keys arrive as presses only; weston and qt6-wayland run the
+# game on Wayland, in a headless compositor of its own. clang-format and
+# clang-tidy hold the sources to .clang-format and .clang-tidy.
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
           xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
-          librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev file lintian
+          librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev debhelper file lintian python3
+          weston qt6-wayland
           clang libclang-rt-14-dev clang-format-14 clang-tidy-14)
 
 install_missing() {

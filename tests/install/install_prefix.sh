@@ -2,9 +2,12 @@
 # `cmake --install` into an empty prefix: exactly the listed files and
 # nothing outside the prefix; a valid launcher entry, metadata and manual
 # pages; icons of the size their folder says; and both installed programs
-# run from there without a display and without the build tree.
+# run from there without a display and without the build tree. With
+# HARDENING=hardened the programs must carry Debian's protections (with
+# hardened-clang, all but the fortified calls that Clang cannot make).
 set -uo pipefail
-build=$1 expected=$2
+build=$1 expected=$2 hardening=${3:-plain}
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -29,22 +32,57 @@ grep -qx 'Categories=Game;ArcadeGame;' "$entry" || fail "the launcher entry's ca
 grep -qx 'Icon=org.rollumo.Rollumo' "$entry" || fail "the launcher entry's icon"
 
 metainfo=$prefix/share/metainfo/org.rollumo.Rollumo.metainfo.xml
-appstreamcli validate --no-net "$metainfo" > "$work/as" 2>&1 || fail "appstreamcli validate: $(cat "$work/as")"
-grep -E '^(E|W):' "$work/as" && fail "appstreamcli validate has errors or warnings"
+# Pedantic: nothing but the capital letters of the id, which stays the
+# launcher's and the window's app id, and the AppStream 1.0 <developer>
+# that Debian 12's validator does not know yet.
+appstreamcli validate --pedantic --no-net "$metainfo" > "$work/as" 2>&1 || fail "appstreamcli validate: $(cat "$work/as")"
+grep -E '^[A-Z]: ' "$work/as" | grep -vE '^P: [^ ]+ cid-contains-uppercase-letter |^I: [^ ]+ unknown-tag developer$' &&
+    fail "appstreamcli validate --pedantic finds more than the id's capitals"
+summary=$(sed -n 's|^ *<summary>\(.*\)</summary>$|\1|p' "$metainfo")
+[ "$summary" = "$(sed -n 's/^Comment=//p' "$entry")" ] || fail "the metadata's summary '$summary' is not the launcher's Comment"
+grep -qE '<developer id="[a-z.]+">' "$metainfo" || fail "the metadata names no developer"
+grep -qE '<display_length compare="ge">[0-9]+</display_length>' "$metainfo" || fail "the metadata has no display length"
+grep -q '<control>keyboard</control>' "$metainfo" || fail "the metadata does not ask for a keyboard"
 v=$("$prefix/bin/rollumo" --version) || fail "installed rollumo --version failed"
 grep -q "<release version=\"${v#rollumo }\" date=\"[0-9-]*\"" "$metainfo" || fail "no release $v with a date in the metadata"
 
-# Each page renders clean and names every option its program's --help does.
+# Each page renders clean under groff's and man-db's own warnings, names
+# every option its program's --help does, has the sections readers look
+# for, and never breaks a word at a line's end, at any width.
+section() { # PAGE NAME: the text of section NAME of the rendered PAGE
+    awk -v want="$2" '/^[A-Z]/ { on = ($0 == want); next } on' "$1"
+}
 for page in man6/rollumo.6 man1/rollumo-sim.1; do
-    program=$(basename "${page%.*}")
-    out=$(groff -man -ww -z "$prefix/share/man/$page" 2>&1) && [ -z "$out" ] || fail "groff on $page: $out"
-    groff -man -Tascii -P-cbou "$prefix/share/man/$page" > "$work/page" 2> /dev/null
+    program=$(basename "${page%.*}") file=$prefix/share/man/$page
+    out=$(groff -man -ww -z "$file" 2>&1) && [ -z "$out" ] || fail "groff on $page: $out"
+    out=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 > /dev/null) && [ -z "$out" ] || fail "man --warnings on $page: $out"
+    groff -man -Tascii -P-cbou "$file" > "$work/page" 2> /dev/null
     for option in $("$prefix/bin/$program" --help | grep -oE -- '--[a-z]+' | sort -u); do
         grep -qF -- "$option" "$work/page" || fail "$page does not explain $option"
     done
+    headings=$(grep -E '^[A-Z][A-Z ]+$' "$work/page" | tr '\n' ',')
+    [ "$headings" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,EXIT STATUS,ENVIRONMENT,FILES,EXAMPLES,SEE ALSO," ] ||
+        fail "$page's sections: $headings"
+    section "$work/page" EXAMPLES | grep -qE -- '--verify' || fail "$page shows no --verify example"
+    for width in $(seq 30 7 100); do
+        groff -man -Tutf8 -rLL="${width}n" -P-cbou "$file" 2> /dev/null | grep -E -- '[[:alnum:]_.](-|‐|−)$' > "$work/broken" &&
+            fail "$page at $width columns breaks a word: $(head -n 3 "$work/broken" | tr -s ' ')"
+    done
 done
+groff -man -Tascii -P-cbou "$prefix/share/man/man6/rollumo.6" > "$work/page" 2> /dev/null
+# Every variable the game reads or sets for itself is explained.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+set_by_game=$(grep -rhoE 'qputenv\("[A-Z_]+"' "$source_dir/qt" "$source_dir/app" | grep -oE '[A-Z_]{2,}' | sort -u)
+for variable in DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR $set_by_game; do
+    section "$work/page" ENVIRONMENT | grep -qE "^ +$variable\$" || fail "rollumo(6)'s ENVIRONMENT lacks $variable"
+done
+for control in Up Left Tab Shift+Tab Space Enter mouse; do
+    section "$work/page" DESCRIPTION | grep -qw -- "$control" || fail "rollumo(6) does not name the control $control"
+done
+section "$work/page" EXAMPLES | grep -qE -- '--record .*' || fail "rollumo(6) shows no recording"
+section "$work/page" EXAMPLES | grep -qE -- '--screenshot' || fail "rollumo(6) shows no screenshots"
 
-for size in 16 24 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.rollumo.Rollumo.png
     file "$png" | grep -q "PNG image data, $size x $size," || fail "icon $size: $(file -b "$png")"
 done
@@ -53,6 +91,11 @@ done
 for program in rollumo rollumo-sim; do
     readelf -d "$prefix/bin/$program" | grep -qE 'R(UN)?PATH' && fail "$program carries a library search path"
 done
+case $hardening in
+hardened) "$here/check_hardening.sh" "$prefix/bin/rollumo" "$prefix/bin/rollumo-sim" || fail "the programs are not hardened" ;;
+hardened-clang) "$here/check_hardening.sh" --no-fortify-check "$prefix/bin/rollumo" "$prefix/bin/rollumo-sim" ||
+    fail "the programs are not hardened" ;;
+esac
 [[ $v =~ ^rollumo\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "installed rollumo --version: '$v'"
 "$prefix/bin/rollumo-sim" --help > "$work/help" 2>&1 && head -n 1 "$work/help" | grep -q '^Usage: rollumo-sim' ||
     fail "installed rollumo-sim --help: $(head -n 2 "$work/help")"

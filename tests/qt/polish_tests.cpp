@@ -267,7 +267,7 @@ TEST_F(Polish, TheWarningIconIsDrawnAtDeviceResolutionAndOkIsPlainText)
 // Each window shows the game's icon, at every size the theme has.
 TEST_F(Polish, EveryWindowCarriesTheGameIcon)
 {
-    const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    const QList<QSize> sizes{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     const auto check = [&sizes](QWidget& w) {
         SCOPED_TRACE(w.windowTitle().toStdString());
         QList<QSize> have = w.windowIcon().availableSizes();

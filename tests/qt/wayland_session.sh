@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# wayland_session.sh PATH/TO/rollumo [RUNS]: the game on Qt's Wayland
+# platform under a headless Weston of its own (software rendering, no X
+# server), as the client's own protocol log (WAYLAND_DEBUG) tells it:
+# - the start window maps as an xdg_toplevel with the launcher's app id
+#   and its title, and a fixed size (minimum = maximum, so no maximise);
+# - a short replay plays to the game-over window, whose Quit then ends the
+#   program with exit status 0 within 2 s, in RUNS runs out of RUNS
+#   (default 20).
+set -uo pipefail
+game=${1:?usage: wayland_session.sh PATH/TO/rollumo [RUNS]} runs=${2:-20}
+app_id=org.rollumo.Rollumo
+work=$(mktemp -d)
+chmod 700 "$work"
+weston_pid=
+cleanup() {
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2> /dev/null && wait "$weston_pid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+unset DISPLAY QT_SCALE_FACTOR
+export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=rollumo-test QT_QPA_PLATFORM=wayland
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \
+    > "$work/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do [ -S "$work/$WAYLAND_DISPLAY" ] && break; sleep 0.05; done
+[ -S "$work/$WAYLAND_DISPLAY" ] || { cat "$work/weston.log"; echo "FAIL: Weston did not start"; exit 1; }
+
+# The protocol log's lines start [MILLISECONDS.MICROSECONDS] of the wall
+# clock, modulo 2^32 microseconds.
+now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t % 4294967296)); }
+stamp_us() { # LOG PATTERN: the time of the first line matching PATTERN
+    grep -m 1 -E "$2" "$1" | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
+}
+toplevel_of() { # LOG TITLE: the xdg_toplevel object given TITLE
+    grep -m 1 -oE "xdg_toplevel@[0-9]+\.set_title\(\"$2\"\)" "$1" | cut -d. -f1
+}
+surface_of() { # LOG TOPLEVEL: the wl_surface of TOPLEVEL (ids are reused: the
+    # one it was made for)
+    awk -v top="$2" '
+        match($0, /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), w, /[ ,()]+/); surface[w[4]] = w[5] }
+        index($0, "get_toplevel(new id " top ")") {
+            match($0, /xdg_surface@[0-9]+/); print surface[substr($0, RSTART, RLENGTH)]; exit }' "$1"
+}
+last_commit_us() { # LOG SURFACE: the time of SURFACE's last commit
+    grep -F -- "-> $2.commit()" "$1" | tail -n 1 | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
+}
+
+# The start window, mapped: its toplevel's title and app id, a configure
+# acknowledged and a buffer committed to its surface.
+log=$work/start.log
+WAYLAND_DEBUG=client "$game" > "$work/start.out" 2> "$log" &
+pid=$!
+mapped() { # LOG: whether the start window's surface has had a buffer committed
+    local top surface
+    top=$(toplevel_of "$1" "Main Screen") && [ -n "$top" ] && surface=$(surface_of "$1" "$top") &&
+        [ -n "$surface" ] && grep -q -- "-> $surface\.attach(wl_buffer@" "$1" && grep -q -- "-> $surface\.commit()" "$1"
+}
+for _ in $(seq 200); do mapped "$log" && break; sleep 0.1; done
+kill -TERM "$pid" 2> /dev/null; wait "$pid" 2> /dev/null
+top=$(toplevel_of "$log" "Main Screen")
+if [ -z "$top" ]; then
+    fail "no xdg_toplevel titled Main Screen: $(grep -m 3 -E 'xdg_toplevel|error' "$log" | tr '\n' ' ')"
+else
+    grep -q -- "-> $top\.set_app_id(\"$app_id\")" "$log" || fail "the start window's app id: $(grep -m 1 "$top\.set_app_id" "$log")"
+    min=$(grep -m 1 -oE -- "-> $top\.set_min_size\([0-9]+, [0-9]+\)" "$log" | grep -oE '\(.*\)')
+    max=$(grep -m 1 -oE -- "-> $top\.set_max_size\([0-9]+, [0-9]+\)" "$log" | grep -oE '\(.*\)')
+    [ -n "$min" ] && [ "$min" = "$max" ] || fail "the start window can be resized: minimum $min, maximum $max"
+    surface=$(surface_of "$log" "$top")
+    grep -q -- "-> ${surface:-none}\.attach(wl_buffer@" "$log" && grep -q -- "-> ${surface:-none}\.commit()" "$log" &&
+        grep -q -- '-> xdg_surface@[0-9]*\.ack_configure' "$log" ||
+        fail "the start window was not mapped (no configure acknowledged, or no buffer committed)"
+    echo "start window: $top, title \"Main Screen\", app id $(grep -m 1 -oE "$top\.set_app_id\(\"[^\"]*\"\)" "$log" | cut -d'"' -f2), size $min"
+fi
+
+# Impossible, Play!, roll up into the wall: the one life is lost and the
+# game-over window opens; a second of its title growing (Timer1 runs
+# every half second), then its Quit.
+printf '%s\n' 'click frmstart.opt(3)' 'click frmstart.cmdplay' 'keydown 38' 'tick 200' \
+    'tick frmgameover.Timer1 2' 'click frmgameover.cmdquit' > "$work/game_over.sim"
+slowest=0 good=0
+for run in $(seq "$runs"); do
+    log=$work/run$run.log
+    rc=0
+    WAYLAND_DEBUG=client timeout 30 "$game" --replay "$work/game_over.sim" > "$work/run.out" 2> "$log" || rc=$?
+    end=$(now_us)
+    top=$(toplevel_of "$log" "Game Over")
+    surface=$(surface_of "$log" "${top:-none}")
+    shown=$(last_commit_us "$log" "${surface:-none}")
+    if [ -z "$top" ] || [ -z "$shown" ]; then
+        fail "run $run: no game-over window mapped (exit $rc): $(grep -v '^\[' "$log" | head -n 3 | tr '\n' ' ')"
+        continue
+    fi
+    # From the window's last frame, drawn just before the click.
+    took_ms=$(( ((end - shown) % 4294967296 + 4294967296) % 4294967296 / 1000 ))
+    [ "$took_ms" -gt "$slowest" ] && slowest=$took_ms
+    if [ "$rc" -ne 0 ]; then
+        fail "run $run: exit status $rc after Quit: $(grep -v '^\[' "$log" | head -n 3 | tr '\n' ' ')"
+    elif [ "$took_ms" -gt 2000 ]; then
+        fail "run $run: the program ended ${took_ms} ms after the game-over window's last frame"
+    else
+        good=$((good + 1))
+    fi
+done
+echo "game over then Quit: exit 0 within 2 s in $good of $runs runs (slowest: $slowest ms after the last frame)"
+
+[ "$failures" -eq 0 ] && echo "PASS" || exit 1
