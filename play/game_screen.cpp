@@ -7,7 +7,6 @@
 namespace rollumo {
 
 namespace {
-constexpr i16 kStep = 50;
 constexpr i16 kTicksPerTimeStep = 100;
 } // namespace
 
@@ -40,10 +39,10 @@ void GameScreen::Form_Load()
 
 void GameScreen::Form_KeyDown(i16 KeyCode, i16 /*Shift*/)
 {
-    if (KeyCode == vk::up) dy = -kStep;
-    else if (KeyCode == vk::down) dy = kStep;
-    else if (KeyCode == vk::left) dx = -kStep;
-    else if (KeyCode == vk::right) dx = kStep;
+    if (KeyCode == vk::up) dy = -kBallStep;
+    else if (KeyCode == vk::down) dy = kBallStep;
+    else if (KeyCode == vk::left) dx = -kBallStep;
+    else if (KeyCode == vk::right) dx = kBallStep;
 }
 
 void GameScreen::Form_KeyUp(i16 KeyCode, i16 /*Shift*/)

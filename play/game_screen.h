@@ -11,6 +11,9 @@
 namespace rollumo {
 
 
+// The ball's step per tick while an arrow key is held (twips).
+inline constexpr i16 kBallStep = 50;
+
 // Where a contact rule or the door puts things (twips).
 namespace place {
 inline constexpr Single level1StartLeft = 600, level1StartTop = 2640;
@@ -19,6 +22,10 @@ inline constexpr Single teleportLeft = 14160, teleportTop = 9120;
 inline constexpr Single parkedSquareTop = 25000;
 inline constexpr Single parkedExitTop = -1500;
 inline constexpr Single doorLeft = 10680, doorTop = 3720;
+// randnum's bounds for a falling ball put back above the top edge: its
+// Top from respawnTopLow to the scale top, its Left across the field.
+inline constexpr i32 respawnTopLow = -3000;
+inline constexpr i32 respawnLeftLow = 6480, respawnLeftHigh = 13920;
 } // namespace place
 
 // What ended the game in a tick, if anything did.

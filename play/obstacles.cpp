@@ -87,8 +87,8 @@ void GameScreen::dropballs()
     for (std::size_t i = walls::firstBall; i <= walls::lastBall; ++i) {
         if (!(wall[i].Top > ScaleHeight())) continue;
         const i32 top = roundToInt32(ScaleTop());
-        wall[i].Top = static_cast<Single>(randnum(-3000, top));
-        wall[i].Left = static_cast<Single>(randnum(6480, 13920));
+        wall[i].Top = static_cast<Single>(randnum(place::respawnTopLow, top));
+        wall[i].Left = static_cast<Single>(randnum(place::respawnLeftLow, place::respawnLeftHigh));
         wallMoved(i);
     }
 }

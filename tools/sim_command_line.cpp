@@ -16,6 +16,11 @@ Options:
                      compare each checkpoint in it with the state reached
                      here; the first difference is printed as
                      verify: line N: NAME recorded VALUE, replayed VALUE
+      --solve DIFFICULTY
+                     search the best winning route at DIFFICULTY (easy,
+                     medium, hard or impossible): the most squares, then the
+                     most lives left, then the fewest ticks; print it as a
+                     script that ends on a checkpoint of the win
 
 Commands:
   click S.C              click button or option button C of screen S
@@ -39,7 +44,8 @@ OK at once) and event: end. A bad line prints error: line N: REASON on
 standard error and is skipped.
 
 Exit status:
-  0  every line ran
+  0  every line ran (with --solve: a route was printed)
+  1  with --solve: no route wins; one line says what could not be reached
   2  a line was an error, the command line or SCRIPT was bad, or standard
      output could not be written
   3  the game stopped with a fatal error (fatal: MESSAGE)
@@ -84,12 +90,20 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 }
                 continue;
             }
+            if (auto solve = readSolveOption(args, i)) {
+                if (!solve->error.empty()) return bad(solve->error);
+                out.action = SimCommandLine::Action::Solve;
+                out.solve = std::move(*solve);
+                continue;
+            }
             return bad("rollumo-sim: unknown option '" + std::string(arg) + "' (try 'rollumo-sim --help')");
         }
         if (haveScript) return bad("usage: rollumo-sim [OPTION]... [SCRIPT]");
         out.script = arg;
         haveScript = true;
     }
+    if (out.action == SimCommandLine::Action::Solve && (haveScript || out.verify))
+        return bad("usage: rollumo-sim --solve DIFFICULTY");
     if (out.verify) {
         // The recording is the script.
         if (haveScript) return bad("usage: rollumo-sim --verify FILE");
