@@ -47,6 +47,16 @@
 // keeps the best win found and drops every state that can no longer beat
 // it, until no state is left or the horizon is reached.
 //
+// Limit. The first pass also runs under a limit on the ticks, raised until
+// a win comes within it, and drops a position when a lower bound of the
+// ticks it still needs passes the limit: the distance, around the walls
+// that cost a life and never move (moving ones count as open), to every
+// square it has still to collect and on to the exit, plus the same bound
+// for level 2 from its start (teleports are steps of that distance). A
+// lower bound never drops a position of a route within the limit, so a
+// pass that ends with no state left proves that no win comes within its
+// limit, and the first limit with a win gives the fastest one.
+//
 // Search area. Positions far enough beyond every wall (left of x 0, right
 // of the widest wall, above the highest place a falling ball comes back,
 // below the lowest wall) touch nothing that can act, so a route that goes
@@ -273,7 +283,35 @@ private:
     long boxTo(const PlayPosition& world, const Targets& t, std::size_t from, const std::vector<std::size_t>& set) const;
     long pointBound(const PlayPosition& world, std::pair<Single, Single> p);
     void trim(Mode& m, long layer);
+    bool trimByMaps(Mode& m, long layer);
+    // The ticks at least from a position to the end of the level, with the
+    // squares still to collect on the way; kUnreached-like when none.
+    long mapBound(std::size_t level, std::size_t lattice, int cell, const std::vector<std::size_t>& squares) const;
     long level2Bound();
+    // The bound at the first position of the game.
+    long startBound();
+
+    // Distances over the fixed walls, for the pass that forbids lost
+    // lives: for one level, the ticks from every position of its lattices
+    // to a position touching one wall, around every wall that would cost a
+    // life and never moves. Walls that move count as open, which keeps the
+    // distance a lower bound.
+    struct LevelMaps {
+        std::vector<Lattice> lattices;
+        std::map<std::size_t, std::vector<std::vector<std::int32_t>>> to;   // by target wall
+        std::vector<std::size_t> ends;
+        std::int32_t at(std::size_t wall, std::size_t lattice, int cell) const { return to.at(wall)[lattice][cell]; }
+    };
+    void buildMaps(const PlayPosition& world, LevelMaps& maps);
+    std::vector<std::vector<std::int32_t>> distances(const PlayPosition& world, const LevelMaps& maps,
+                                                     const std::vector<std::size_t>& blocking,
+                                                     const std::vector<std::size_t>& target, const Targets& t);
+    bool useMaps_ = false;
+    PlayPosition level2Start_;
+    std::map<std::size_t, long> squareToEnd_[2];   // from touching a square to touching the end
+    void finishMaps(std::size_t level);
+    LevelMaps maps_[2];   // level 1, level 2
+    std::map<std::size_t, std::vector<int>> touchCells_[2];   // wall -> cells (lattice * cells + cell)
     void trim(Layer& l, long layer)
     {
         if (bounds_.limit == 0) return;
@@ -543,6 +581,7 @@ long Search::pointBound(const PlayPosition& world, std::pair<Single, Single> p)
 void Search::trim(Mode& m, long layer)
 {
     const PlayPosition& world = m.world;
+    if (useMaps_ && trimByMaps(m, layer)) return;
     const Targets t = targets(world);
     if (t.ends.empty()) return;
     // Layers left until a position touches the end; level 1 also needs level 2.
@@ -575,6 +614,191 @@ void Search::trim(Mode& m, long layer)
     keepOnly(region(t.ends, budget));
     if (bounds_.allSquares)
         for (std::size_t s : t.squares) keepOnly(region({s}, budget - boxTo(world, t, s, t.ends)));
+}
+
+namespace {
+constexpr std::int32_t kUnreached = INT32_MAX / 4;
+} // namespace
+
+std::vector<std::vector<std::int32_t>> Search::distances(const PlayPosition& world, const LevelMaps& maps,
+                                                         const std::vector<std::size_t>& blocking,
+                                                         const std::vector<std::size_t>& target, const Targets& t)
+{
+    const int cells = shape_.cols * shape_.rows;
+    const std::size_t n = maps.lattices.size();
+    enum : std::uint8_t { Free, Blocked, Target, Jump };
+    std::vector<std::vector<std::uint8_t>> kind(n, std::vector<std::uint8_t>(std::size_t(cells), Free));
+    std::vector<std::vector<int>> jumpCells(t.jumps.size());
+    const auto paint = [&](std::size_t li, std::size_t wall, std::uint8_t what, int jump) {
+        Box b = touchBox(world.controls.wall[wall], maps.lattices[li]);
+        b.k0 = std::max(b.k0, 0);
+        b.k1 = std::min(b.k1, shape_.cols - 1);
+        b.j0 = std::max(b.j0, 0);
+        b.j1 = std::min(b.j1, shape_.rows - 1);
+        for (int j = b.j0; j <= b.j1; ++j)
+            for (int k = b.k0; k <= b.k1; ++k) {
+                const int c = j * shape_.cols + k;
+                if (what == Blocked && kind[li][std::size_t(c)] != Free) continue;
+                kind[li][std::size_t(c)] = what;
+                if (what == Jump) jumpCells[std::size_t(jump)].push_back(int(li) * cells + c);
+            }
+    };
+    for (std::size_t li = 0; li < n; ++li) {
+        for (std::size_t w : target) paint(li, w, Target, -1);
+        for (std::size_t ji = 0; ji < t.jumps.size(); ++ji) paint(li, t.jumps[ji], Jump, int(ji));
+        for (std::size_t w : blocking) paint(li, w, Blocked, -1);
+    }
+    std::vector<std::vector<std::int32_t>> dist(n, std::vector<std::int32_t>(std::size_t(cells), kUnreached));
+    std::vector<int> queue;
+    for (std::size_t li = 0; li < n; ++li)
+        for (int c = 0; c < cells; ++c)
+            if (kind[li][std::size_t(c)] == Target) {
+                dist[li][std::size_t(c)] = 0;
+                queue.push_back(int(li) * cells + c);
+            }
+    // Where each jump puts the ball, as a lattice and a cell.
+    std::vector<std::pair<int, int>> dest(t.jumps.size(), {-1, -1});
+    for (std::size_t ji = 0; ji < t.jumps.size(); ++ji) {
+        const Lattice l = latticeOf(t.jumpTo[ji].first, t.jumpTo[ji].second);
+        for (std::size_t li = 0; li < n; ++li) {
+            int k = 0, j = 0;
+            if (maps.lattices[li] == l && cellOf(l, t.jumpTo[ji].first, t.jumpTo[ji].second, k, j))
+                dest[ji] = {int(li), j * shape_.cols + k};
+        }
+    }
+    std::vector<bool> jumpDone(t.jumps.size(), false);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int node = queue[head];
+        const std::size_t li = std::size_t(node / cells);
+        const int c = node % cells;
+        const std::int32_t d = dist[li][std::size_t(c)];
+        const int k = c % shape_.cols, j = c / shape_.cols;
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int dk = -1; dk <= 1; ++dk) {
+                const int k2 = k + dk, j2 = j + dj;
+                if (k2 < 0 || k2 >= shape_.cols || j2 < 0 || j2 >= shape_.rows) continue;
+                const int c2 = j2 * shape_.cols + k2;
+                if (kind[li][std::size_t(c2)] != Free || dist[li][std::size_t(c2)] != kUnreached) continue;
+                dist[li][std::size_t(c2)] = d + 1;
+                queue.push_back(int(li) * cells + c2);
+            }
+        // A jump whose landing is next to this position: touching it is one
+        // tick further.
+        for (std::size_t ji = 0; ji < t.jumps.size(); ++ji) {
+            if (jumpDone[ji] || dest[ji].first != int(li)) continue;
+            const int dk = dest[ji].second % shape_.cols - k, dj = dest[ji].second / shape_.cols - j;
+            if (std::abs(dk) > 1 || std::abs(dj) > 1) continue;
+            jumpDone[ji] = true;
+            for (int node2 : jumpCells[ji]) {
+                auto& slot = dist[std::size_t(node2 / cells)][std::size_t(node2 % cells)];
+                if (slot != kUnreached) continue;
+                slot = d + 1;
+                queue.push_back(node2);
+            }
+        }
+    }
+    return dist;
+}
+
+
+void Search::buildMaps(const PlayPosition& world, LevelMaps& maps)
+{
+    const Targets t = targets(world);
+    maps.ends = t.ends;
+    maps.lattices = {latticeOf(world.controls.shpball.Left, world.controls.shpball.Top)};
+    for (const auto& d : t.jumpTo) {
+        const Lattice l = latticeOf(d.first, d.second);
+        if (std::find(maps.lattices.begin(), maps.lattices.end(), l) == maps.lattices.end()) maps.lattices.push_back(l);
+    }
+    // The walls that cost a life and stay where they are: the same after
+    // two ticks, and not the door, which the rules move.
+    PlayPosition later = world;
+    for (int i = 0; i < 2; ++i) later = play(later, xArea_[0] - 100000, yArea_[0] - 100000).after;
+    std::vector<std::size_t> blocking;
+    for (std::size_t i = 0; i < kWallCount; ++i) {
+        const Shape& a = world.controls.wall[i];
+        const Shape& b = later.controls.wall[i];
+        const Effect& e = effect(world, i, world.state.level);
+        if (!e.acts || e.lives >= 0 || i == walls::door) continue;
+        if (a.Left != b.Left || a.Top != b.Top || a.Width != b.Width || a.Height != b.Height) continue;
+        blocking.push_back(i);
+    }
+    maps.to.clear();
+    maps.to[kWallCount] = distances(world, maps, blocking, t.ends, t);
+    for (std::size_t s : t.squares) maps.to[s] = distances(world, maps, blocking, {s}, t);
+}
+
+long Search::mapBound(std::size_t level, std::size_t lattice, int cell, const std::vector<std::size_t>& squares) const
+{
+    const LevelMaps& maps = maps_[level];
+    long bound = maps.at(kWallCount, lattice, cell);
+    for (std::size_t s : squares) {
+        const auto it = maps.to.find(s);
+        if (it == maps.to.end()) continue;
+        // To the square, then from wherever touching it to the end.
+        const auto cached = squareToEnd_[level].find(s);
+        const long from = cached != squareToEnd_[level].end() ? cached->second : kUnreached;
+        bound = std::max<long>(bound, long(it->second[lattice][std::size_t(cell)]) + from);
+    }
+    return bound;
+}
+
+bool Search::trimByMaps(Mode& m, long layer)
+{
+    const PlayPosition& world = m.world;
+    const std::size_t level = world.state.level >= 2 ? 1 : 0;
+    const LevelMaps& maps = maps_[level];
+    const auto li = std::find(maps.lattices.begin(), maps.lattices.end(), m.lattice);
+    if (li == maps.lattices.end() || maps.to.empty()) return false;
+    const std::size_t lattice = std::size_t(li - maps.lattices.begin());
+    // The squares still to collect in this level.
+    std::vector<std::size_t> squares;
+    for (const auto& [wall, map] : maps.to) {
+        if (wall == kWallCount) continue;
+        const Shape& now = world.controls.wall[wall];
+        const Shape& then = (level == 0 ? start_ : level2Start_).controls.wall[wall];
+        if (now.Top == then.Top && now.Left == then.Left) squares.push_back(wall);
+    }
+    long budget = bounds_.limit - 1 - layer;
+    if (level == 0) budget -= bounds_.level2Start;
+    for (int j = 0; j < m.cells.rows(); ++j) {
+        std::uint64_t* row = m.cells.row(j);
+        for (int i = 0; i < m.cells.words(); ++i)
+            for (std::uint64_t v = row[i]; v; v &= v - 1) {
+                const int b = std::countr_zero(v);
+                const int cell = j * shape_.cols + i * 64 + b;
+                if (mapBound(level, lattice, cell, squares) > budget) row[i] &= ~(std::uint64_t{1} << b);
+            }
+    }
+    return true;
+}
+
+void Search::finishMaps(std::size_t level)
+{
+    LevelMaps& maps = maps_[level];
+    squareToEnd_[level].clear();
+    const auto& toEnd = maps.to.at(kWallCount);
+    for (const auto& [wall, map] : maps.to) {
+        if (wall == kWallCount) continue;
+        long best = kUnreached;
+        for (std::size_t li = 0; li < maps.lattices.size(); ++li)
+            for (std::size_t c = 0; c < map[li].size(); ++c)
+                if (map[li][c] == 0) best = std::min<long>(best, toEnd[li][c]);
+        squareToEnd_[level][wall] = best;
+    }
+}
+
+long Search::startBound()
+{
+    if (!useMaps_ || maps_[0].to.empty()) return bounds_.level2Start;
+    int k = 0, j = 0;
+    const Lattice l = latticeOf(start_.controls.shpball.Left, start_.controls.shpball.Top);
+    if (!cellOf(l, start_.controls.shpball.Left, start_.controls.shpball.Top, k, j)) return 0;
+    std::vector<std::size_t> squares;
+    for (const auto& [wall, map] : maps_[0].to)
+        if (wall != kWallCount) squares.push_back(wall);
+    const long b = mapBound(0, 0, j * shape_.cols + k, squares);
+    return b >= kUnreached ? bounds_.level2Start : b + bounds_.level2Start;
 }
 
 std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& goal, long layer,
@@ -820,12 +1044,14 @@ Solution Search::run()
     // First every square and every life, under a limit on the ticks that
     // grows until a win comes within it: a pass that ends with no state
     // left proves that no such win comes by its limit.
-    bounds_ = BoundRules{0, true, false, level2Bound()};
+    bounds_ = BoundRules{0, true, false, 0};
+    useMaps_ = true;
+    bounds_.level2Start = level2Bound();
     bool won = false;
     Solution sol;
-    long limit = std::max<long>(1, bounds_.level2Start);
+    long limit = std::max<long>(1, startBound());
     while (!won && limit < limits_.horizon) {
-        limit = std::min<long>(limits_.horizon, limit + std::max<long>(limit / 8, 16));
+        limit = std::min<long>(limits_.horizon, limit + std::max<long>(16, limit / 16));
         bounds_.limit = limit;
         sol = searchPass(perfect, false, won);
         if (sol.horizonReached) break;
@@ -833,6 +1059,7 @@ Solution Search::run()
     if (!won) {
         // Any win, then only better ones, up to the horizon.
         bounds_ = BoundRules{limits_.horizon, false, true, 0};
+        useMaps_ = false;
         bounds_.level2Start = level2Bound();
         sawLevel2_ = false;
         sol = searchPass(Goal{0, 1, false}, true, won);
@@ -855,6 +1082,23 @@ long Search::level2Bound()
         game_.setPosition(probe);
         game_.checkwall(static_cast<i16>(i));
         const PlayPosition level2 = game_.position();
+        level2Start_ = level2;
+        if (useMaps_) {
+            buildMaps(start_, maps_[0]);
+            buildMaps(level2, maps_[1]);
+            finishMaps(0);
+            finishMaps(1);
+            int k = 0, j = 0;
+            const Lattice l = latticeOf(level2.controls.shpball.Left, level2.controls.shpball.Top);
+            const auto li = std::find(maps_[1].lattices.begin(), maps_[1].lattices.end(), l);
+            if (li != maps_[1].lattices.end() && cellOf(l, level2.controls.shpball.Left, level2.controls.shpball.Top, k, j)) {
+                std::vector<std::size_t> squares;
+                for (const auto& [wall, map] : maps_[1].to)
+                    if (wall != kWallCount) squares.push_back(wall);
+                const long b = mapBound(1, std::size_t(li - maps_[1].lattices.begin()), j * shape_.cols + k, squares);
+                if (b < kUnreached) return b;
+            }
+        }
         return pointBound(level2, {level2.controls.shpball.Left, level2.controls.shpball.Top});
     }
     return 0;
