@@ -31,6 +31,15 @@ void playToStart(Program& program, std::size_t option)
     program.lifecycle.click(program.frmstart, *program.frmstart.find("cmdplay"));
 }
 
+std::string noRouteLine(std::string_view difficulty, const Solution& solution)
+{
+    std::string line = "rollumo-sim: no winning route at " + std::string(difficulty) + ": " + solution.unreached +
+                       " cannot be reached";
+    // Without a proof for all time, the line says how far the search went.
+    if (solution.horizonReached) line += " in " + std::to_string(solution.horizon) + " ticks";
+    return line;
+}
+
 bool routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts, std::string& script,
                  std::string& why)
 {

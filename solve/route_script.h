@@ -23,8 +23,11 @@ struct SearchFacts {
 bool routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts, std::string& script,
                  std::string& why);
 
-// Starts a program on `host` and plays to the play screen's first tick at
-// difficulty row `option`: where a search begins.
+// The line for standard error when no route wins at `difficulty`.
+std::string noRouteLine(std::string_view difficulty, const Solution& solution);
+
+// Starts `program` and plays to the play screen's first tick at difficulty
+// row `option`: where a search begins.
 void playToStart(Program& program, std::size_t option);
 
 } // namespace rollumo::solve

@@ -454,7 +454,9 @@ void Search::reach(const PlayPosition& world, int& squares, int& lives)
     lives = 0;
     for (std::size_t i = 0; i < kWallCount; ++i) {
         const Shape& w = world.controls.wall[i];
-        if (w.Left >= xArea_[1] || w.Left + w.Width <= xArea_[0] || w.Top >= yArea_[1] || w.Top + w.Height <= yArea_[0])
+        // A wall with no area is never touched.
+        if (w.Width <= 0 || w.Height <= 0 || w.Left >= xArea_[1] || w.Left + w.Width <= xArea_[0] ||
+            w.Top >= yArea_[1] || w.Top + w.Height <= yArea_[0])
             continue;
         for (i16 level = world.state.level; level <= 2; ++level) {
             const Effect& e = effect(world, i, level);
@@ -1063,8 +1065,11 @@ Solution Search::run()
         bounds_.level2Start = level2Bound();
         sawLevel2_ = false;
         sol = searchPass(Goal{0, 1, false}, true, won);
+        // Whatever it found holds for the routes within the horizon.
+        sol.horizonReached = true;
     }
     sol.statesExpanded = expanded_;
+    sol.horizon = limits_.horizon;
     if (!sol.won) sol.unreached = sawLevel2_ ? "the goal of level 2" : "the exit of level 1";
     return sol;
 }

@@ -32,9 +32,11 @@ struct Solution {
     std::vector<Step> route;
     i16 squares = 0, score = 0, lives = 0;
     // The search: states (ball positions of a game state at a tick) that
-    // were expanded, and whether it ran into the horizon.
+    // were expanded, and whether its answer holds only for routes within
+    // the horizon (when no route takes every square and keeps every life).
     std::uint64_t statesExpanded = 0;
     bool horizonReached = false;
+    long horizon = 0;   // the limit it searched under
 };
 
 // Searches from `program` as it stands: the play screen loaded, before its

@@ -46,10 +46,7 @@ int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
     const solve::Solution solution = solve::solve(program);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!solution.won) {
-        err << "rollumo-sim: no winning route at " << option.word << ": " << solution.unreached
-            << " cannot be reached";
-        if (solution.horizonReached) err << " in " << solve::Limits{}.horizon << " ticks";
-        err << '\n';
+        err << solve::noRouteLine(option.word, solution) << '\n';
         return 1;
     }
     std::string script, why;
