@@ -4,6 +4,7 @@ namespace rollumo {
 
 const std::string_view simHelpText = R"(Usage: rollumo-sim [OPTION]... [SCRIPT]
   or:  rollumo-sim --verify FILE
+  or:  rollumo-sim --solve DIFFICULTY
 Play Rollumo without windows, driven by a script: one command per line, read
 from SCRIPT, or from standard input when SCRIPT is - or not given. The game
 starts as in its windows, with the start screen shown; time passes only
