@@ -74,6 +74,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -137,6 +138,7 @@ struct Mode {
 struct Layer {
     std::vector<Mode> modes;
     std::unordered_multimap<std::size_t, std::size_t> index;
+    std::vector<CellSet>* spare = nullptr;   // empty sets to take before making new ones
 
     Mode& at(const PlayPosition& world, Lattice l, const GridShape& g)
     {
@@ -147,7 +149,12 @@ struct Layer {
             if (m.lattice == l && sameFuture(m.world, world)) return m;
         }
         index.emplace(h, modes.size());
-        modes.push_back({world, l, h, CellSet(g)});
+        if (spare && !spare->empty()) {
+            modes.push_back({world, l, h, std::move(spare->back())});
+            spare->pop_back();
+        } else {
+            modes.push_back({world, l, h, CellSet(g)});
+        }
         return modes.back();
     }
     bool empty() const
@@ -337,6 +344,9 @@ private:
     std::vector<Win> wins_;
     bool counting_ = false;
     BoundRules bounds_;
+    CellSet touched_, twice_;
+    std::vector<std::unique_ptr<CellSet>> pool_;
+    std::vector<CellSet> spare_;
 };
 
 void Search::frame()
@@ -763,13 +773,24 @@ bool Search::trimByMaps(Mode& m, long layer)
     }
     long budget = bounds_.limit - 1 - layer;
     if (level == 0) budget -= bounds_.level2Start;
+    // Each term: a distance map and what must follow it.
+    std::vector<std::pair<const std::int32_t*, long>> terms{{maps.to.at(kWallCount)[lattice].data(), 0}};
+    for (std::size_t sq : squares) {
+        const auto cached = squareToEnd_[level].find(sq);
+        terms.emplace_back(maps.to.at(sq)[lattice].data(),
+                           cached != squareToEnd_[level].end() ? cached->second : long(kUnreached));
+    }
     for (int j = 0; j < m.cells.rows(); ++j) {
         std::uint64_t* row = m.cells.row(j);
         for (int i = 0; i < m.cells.words(); ++i)
             for (std::uint64_t v = row[i]; v; v &= v - 1) {
                 const int b = std::countr_zero(v);
-                const int cell = j * shape_.cols + i * 64 + b;
-                if (mapBound(level, lattice, cell, squares) > budget) row[i] &= ~(std::uint64_t{1} << b);
+                const std::size_t cell = std::size_t(j) * std::size_t(shape_.cols) + std::size_t(i * 64 + b);
+                for (const auto& [map, after] : terms)
+                    if (long(map[cell]) + after > budget) {
+                        row[i] &= ~(std::uint64_t{1} << b);
+                        break;
+                    }
             }
     }
     return true;
@@ -850,8 +871,16 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
             hits.push_back(h);
         }
 
-        CellSet touched(shape_), twice(shape_);
+        // Scratch sets, zero between uses.
+        if (touched_.rows() == 0) {
+            touched_ = CellSet(shape_);
+            twice_ = CellSet(shape_);
+        }
+        CellSet& touched = touched_;
+        CellSet& twice = twice_;
         for (const Hit& h : hits) {
+            touched.widen(h.j0, h.j1);
+            twice.widen(h.j0, h.j1);
             for (int j = h.j0; j <= h.j1; ++j) {
                 const std::uint64_t* r = m.cells.row(j);
                 std::uint64_t* t = touched.row(j);
@@ -866,23 +895,34 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
 
         // Positions that touch nothing: the game goes on without them.
         {
-            CellSet free = m.cells;
-            free.remove(touched);
-            if (!free.empty()) {
-                const Outcome o = play(world, xArea_[0] - 100000, yArea_[0] - 100000);
-                if (!o.fatal && o.end == GameEnd::None) {
-                    Mode& next = to.at(o.after, m.lattice, shape_);
+            const Outcome o = play(world, xArea_[0] - 100000, yArea_[0] - 100000);
+            if (!o.fatal && o.end == GameEnd::None) {
+                Mode& next = to.at(o.after, m.lattice, shape_);
+                if (!found && isQuery(query, next)) {
+                    CellSet free = m.cells;
+                    free.remove(touched);
                     lookFor(mi, next, free, true);
-                    next.cells |= free.grown();
                 }
+                m.cells.growInto(next.cells, &touched);
             }
         }
 
         // Groups of positions that touch the same walls.
-        std::vector<std::pair<std::uint64_t, CellSet>> groups;
+        struct Group {
+            std::uint64_t set;
+            CellSet* cells;   // from the pool, zero outside rows j0 to j1
+            int j0, j1;
+        };
+        std::vector<Group> groups;
+        std::size_t used = 0;
+        const auto take = [&]() -> CellSet& {
+            if (used == pool_.size()) pool_.push_back(std::make_unique<CellSet>(shape_));
+            return *pool_[used++];
+        };
         for (std::size_t hi = 0; hi < hits.size(); ++hi) {
             const Hit& h = hits[hi];
-            CellSet g(shape_);
+            CellSet& g = take();
+            g.widen(h.j0, h.j1);
             bool any = false;
             for (int j = h.j0; j <= h.j1; ++j) {
                 const std::uint64_t* r = m.cells.row(j);
@@ -893,7 +933,8 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
                     any = any || o[i];
                 }
             }
-            if (any) groups.emplace_back(std::uint64_t{1} << hi, std::move(g));
+            groups.push_back({std::uint64_t{1} << hi, &g, h.j0, h.j1});
+            if (!any) groups.back().set = 0;
         }
         twice.forEach([&](int k, int j) {
             std::uint64_t set = 0;
@@ -901,15 +942,22 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
                 const Hit& h = hits[hi];
                 if (k >= h.k0 && k <= h.k1 && j >= h.j0 && j <= h.j1) set |= std::uint64_t{1} << hi;
             }
-            auto it = std::find_if(groups.begin(), groups.end(), [set](const auto& g) { return g.first == set; });
+            auto it = std::find_if(groups.begin(), groups.end(), [set](const Group& g) { return g.set == set; });
             if (it == groups.end()) {
-                groups.emplace_back(set, CellSet(shape_));
+                groups.push_back({set, &take(), j, j});
                 it = groups.end() - 1;
             }
-            it->second.set(k, j);
+            it->cells->set(k, j);
+            it->j0 = std::min(it->j0, j);
+            it->j1 = std::max(it->j1, j);
         });
 
-        for (const auto& [set, cells] : groups) {
+        touched.reset();
+        twice.reset();
+
+        for (const Group& group : groups) {
+            if (group.set == 0) continue;
+            const CellSet& cells = *group.cells;
             int k = 0, j = 0;
             if (!cells.first(k, j)) continue;
             const Single x = left(m.lattice, k), y = top(m.lattice, j);
@@ -939,16 +987,19 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
                     if ((o.stepKept && std::abs(sk) <= 1 && std::abs(sj) <= 1) || (sk == 0 && sj == 0))
                         found = Found{mi, k, j, {static_cast<i16>(sk * kPitch), static_cast<i16>(sj * kPitch)}};
                 }
-                CellSet one(shape_);
-                one.set(dk, dj);
-                next.cells |= o.stepKept ? one.grown() : one;
+                for (int sj = -1; sj <= 1; ++sj)
+                    for (int sk = -1; sk <= 1; ++sk) {
+                        if (!o.stepKept && (sj || sk)) continue;
+                        if (next.cells.inside(dk + sk, dj + sj)) next.cells.set(dk + sk, dj + sj);
+                    }
             } else {
                 Mode& next = to.at(o.after, m.lattice, shape_);
                 lookFor(mi, next, cells, o.stepKept);
-                if (o.stepKept) next.cells |= cells.grown();
+                if (o.stepKept) cells.growInto(next.cells);
                 else next.cells |= cells;
             }
         }
+        for (const Group& group : groups) group.cells->reset();
     }
     return found;
 }
@@ -1008,6 +1059,7 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
         if (layer.empty()) break;
         if (n % kCheckpointEvery == 0) checkpoints.emplace(n, layer);
         Layer next;
+        next.spare = &spare_;
         wins_.clear();
         counting_ = true;
         expand(layer, next, current, n, std::nullopt, true);
@@ -1022,6 +1074,10 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
             if (!improve) break;
             // From here on only a better win is worth a state.
             current = Goal{bestWin->squares, bestWin->lives, true};
+        }
+        for (Mode& m : layer.modes) {
+            m.cells.reset();
+            spare_.push_back(std::move(m.cells));
         }
         layer = std::move(next);
     }
