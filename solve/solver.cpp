@@ -263,9 +263,9 @@ private:
     // finds a state of `from` and a step that lead to it.
     std::optional<Found> expand(const Layer& from, Layer& to, const Goal& goal, long layer,
                                 const std::optional<Place>& query, bool collectWins);
-    bool isQuery(const std::optional<Place>& q, const Mode& target) const
+    bool isQuery(const std::optional<Place>& q, const PlayPosition& world, Lattice l) const
     {
-        return q && q->mode->lattice == target.lattice && sameFuture(q->mode->world, target.world);
+        return q && q->mode->lattice == l && sameFuture(q->mode->world, world);
     }
 
     // Wins under `goal`; with `improve`, goes on after the first win for
@@ -834,8 +834,10 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
     std::optional<Found> found;
     // Looks for the queried position among the positions `cells` reach
     // (each cell itself when the step was taken away).
-    const auto lookFor = [&](std::size_t modeIndex, const Mode& target, const CellSet& cells, bool stepKept) {
-        if (found || !isQuery(query, target)) return;
+    // A query only looks: it builds no next layer.
+    const auto lookFor = [&](std::size_t modeIndex, const PlayPosition& world, Lattice l, const CellSet& cells,
+                             bool stepKept) {
+        if (found || !isQuery(query, world, l)) return;
         for (int dj = -1; dj <= 1 && !found; ++dj)
             for (int dk = -1; dk <= 1 && !found; ++dk) {
                 if (!stepKept && (dj || dk)) continue;
@@ -897,13 +899,15 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
         {
             const Outcome o = play(world, xArea_[0] - 100000, yArea_[0] - 100000);
             if (!o.fatal && o.end == GameEnd::None) {
-                Mode& next = to.at(o.after, m.lattice, shape_);
-                if (!found && isQuery(query, next)) {
-                    CellSet free = m.cells;
-                    free.remove(touched);
-                    lookFor(mi, next, free, true);
+                if (query) {
+                    if (!found && isQuery(query, o.after, m.lattice)) {
+                        CellSet free = m.cells;
+                        free.remove(touched);
+                        lookFor(mi, o.after, m.lattice, free, true);
+                    }
+                } else {
+                    m.cells.growInto(to.at(o.after, m.lattice, shape_).cells, &touched);
                 }
-                m.cells.growInto(next.cells, &touched);
             }
         }
 
@@ -981,25 +985,32 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
                 const Lattice l = latticeOf(o.x, o.y);
                 int dk = 0, dj = 0;
                 if (!cellOf(l, o.x, o.y, dk, dj)) continue;
-                Mode& next = to.at(o.after, l, shape_);
-                if (!found && isQuery(query, next)) {
-                    const int sk = query->k - dk, sj = query->j - dj;
-                    if ((o.stepKept && std::abs(sk) <= 1 && std::abs(sj) <= 1) || (sk == 0 && sj == 0))
-                        found = Found{mi, k, j, {static_cast<i16>(sk * kPitch), static_cast<i16>(sj * kPitch)}};
+                if (query) {
+                    if (!found && isQuery(query, o.after, l)) {
+                        const int sk = query->k - dk, sj = query->j - dj;
+                        if ((o.stepKept && std::abs(sk) <= 1 && std::abs(sj) <= 1) || (sk == 0 && sj == 0))
+                            found = Found{mi, k, j, {static_cast<i16>(sk * kPitch), static_cast<i16>(sj * kPitch)}};
+                    }
+                    continue;
                 }
+                Mode& next = to.at(o.after, l, shape_);
                 for (int sj = -1; sj <= 1; ++sj)
                     for (int sk = -1; sk <= 1; ++sk) {
                         if (!o.stepKept && (sj || sk)) continue;
                         if (next.cells.inside(dk + sk, dj + sj)) next.cells.set(dk + sk, dj + sj);
                     }
             } else {
+                if (query) {
+                    lookFor(mi, o.after, m.lattice, cells, o.stepKept);
+                    continue;
+                }
                 Mode& next = to.at(o.after, m.lattice, shape_);
-                lookFor(mi, next, cells, o.stepKept);
                 if (o.stepKept) cells.growInto(next.cells);
                 else next.cells |= cells;
             }
         }
         for (const Group& group : groups) group.cells->reset();
+        if (found) return found;
     }
     return found;
 }
