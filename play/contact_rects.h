@@ -1,4 +1,4 @@
-// The contact rectangles of the 56 walls, kept converted between ticks, so
+// The contact rectangles of the 56 walls, cached between ticks, so
 // that the tick finds the walls the ball may touch without building 56
 // rectangles each time. A wall's rectangle is converted when the wall
 // moves or is resized: by the rule that moves it, or, for a write from

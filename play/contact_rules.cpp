@@ -8,8 +8,6 @@ namespace rollumo {
 
 namespace {
 constexpr i16 kPointsPerSquare = 10;
-constexpr i16 kLevel1Last = 28, kLevel2First = 29, kLastWall = 55;
-constexpr i16 kRoundedObstacle = 19, kExit = 32;
 
 bool isDeadlyLevel2Extra(Color c)
 {
@@ -38,9 +36,9 @@ bool GameScreen::checkwall(i16 index)
     if (w.BackColor == colors::darkBlue) {
         gotolevel2();
         s.level = 2;
-        k.wall[kRoundedObstacle].Visible = true;
-        k.wall[kExit].Top = place::parkedExitTop;
-        wallMoved(static_cast<std::size_t>(kExit));
+        k.wall[walls::roundedObstacle].Visible = true;
+        k.wall[walls::exit].Top = place::parkedExitTop;
+        wallMoved(walls::exit);
     }
     if (w.BackColor == colors::red && s.level == 2) loselife();
     if (w.BackColor == colors::magenta && s.level == 2) {
@@ -57,20 +55,9 @@ bool GameScreen::checkwall(i16 index)
     if (isDeadlyLevel2Extra(w.BackColor) && s.level == 2) loselife();
     if (w.BackColor == colors::orange && s.level == 2) {
         addsquare();
-        win();
-        return true;
+        return true;   // won: the tick ends here and opens the game-over screen
     }
     return false;
-}
-
-void GameScreen::win()
-{
-    Lifecycle& life = session_.lifecycle;
-    Screen& over = session_.screen(ScreenId::frmgameover);
-    life.load(over);
-    life.show(over);
-    life.unload(*this);
-    session_.showWinner();
 }
 
 void GameScreen::loselife()
@@ -100,8 +87,8 @@ void GameScreen::addsquare()
 void GameScreen::gotolevel2()
 {
     PlayfieldControls& k = c();
-    for (i16 i = 0; i <= kLevel1Last; ++i) k.wall[static_cast<std::size_t>(i)].Visible = false;
-    for (i16 i = kLevel2First; i <= kLastWall; ++i) k.wall[static_cast<std::size_t>(i)].Visible = true;
+    for (std::size_t i = 0; i <= walls::level1Last; ++i) k.wall[i].Visible = false;
+    for (std::size_t i = walls::level2First; i <= walls::last; ++i) k.wall[i].Visible = true;
     k.lbllevel3.Visible = true;
     k.lbllevel2.Top = place::parkedExitTop;
     k.shpball.Top = place::level2StartTop;

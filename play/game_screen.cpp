@@ -7,9 +7,7 @@
 namespace rollumo {
 
 namespace {
-constexpr i16 kStep = 50;
 constexpr i16 kTicksPerTimeStep = 100;
-constexpr std::size_t kDoor = 4;
 } // namespace
 
 GameScreen::GameScreen(Session& session) : LayoutScreen(session, ScreenId::frmgame), state_(session.state) {}
@@ -41,10 +39,10 @@ void GameScreen::Form_Load()
 
 void GameScreen::Form_KeyDown(i16 KeyCode, i16 /*Shift*/)
 {
-    if (KeyCode == vk::up) dy = -kStep;
-    else if (KeyCode == vk::down) dy = kStep;
-    else if (KeyCode == vk::left) dx = -kStep;
-    else if (KeyCode == vk::right) dx = kStep;
+    if (KeyCode == vk::up) dy = -kBallStep;
+    else if (KeyCode == vk::down) dy = kBallStep;
+    else if (KeyCode == vk::left) dx = -kBallStep;
+    else if (KeyCode == vk::right) dx = kBallStep;
 }
 
 void GameScreen::Form_KeyUp(i16 KeyCode, i16 /*Shift*/)
@@ -55,13 +53,30 @@ void GameScreen::Form_KeyUp(i16 KeyCode, i16 /*Shift*/)
 
 void GameScreen::gametimer_Timer()
 {
+    if (const GameEnd end = step(); end != GameEnd::None) gameOver(end);
+}
+
+void GameScreen::gameOver(GameEnd end)
+{
+    // The game-over screen reads the final score and level in its load
+    // handler, so it is loaded before the play screen goes.
+    Lifecycle& life = session_.lifecycle;
+    Screen& over = session_.screen(ScreenId::frmgameover);
+    life.load(over);
+    life.show(over);
+    life.unload(*this);
+    if (end == GameEnd::Won) session_.showWinner();
+}
+
+GameEnd GameScreen::step()
+{
     GameState& s = state();
     PlayfieldControls& k = c();
     // Only the walls the ball may touch are tested: checkwall would make the
     // same overlap test first and do nothing for the others.
     Rect32 ball = contactRect(k.shpball);
     for (std::size_t i = contactRects_.next(ball, 0); i < kWallCount; i = contactRects_.next(ball, i + 1)) {
-        if (checkwall(static_cast<i16>(i))) return;   // the goal ended the game
+        if (checkwall(static_cast<i16>(i))) return GameEnd::Won;   // the goal ends the tick at once
         ball = contactRect(k.shpball);   // a rule may have moved the ball
     }
 
@@ -69,22 +84,16 @@ void GameScreen::gametimer_Timer()
     k.shpball.Top = addSingle(k.shpball.Top, dy);
 
     if (s.score == 20) {
-        k.wall[kDoor].Left = place::doorLeft;
-        k.wall[kDoor].Top = place::doorTop;
-        wallMoved(kDoor);
+        k.wall[walls::door].Left = place::doorLeft;
+        k.wall[walls::door].Top = place::doorTop;
+        wallMoved(walls::door);
     }
 
     moveobstacles();
 
     k.lbllives.Caption = intText(s.lives);
 
-    if (s.lives == 0) {
-        Lifecycle& life = session_.lifecycle;
-        life.load(session_.screen(ScreenId::frmgameover));
-        life.show(session_.screen(ScreenId::frmgameover));
-        life.unload(*this);
-        return;
-    }
+    if (s.lives == 0) return GameEnd::LivesOut;
 
     ticks = add16(ticks, 1);
     if (ticks == kTicksPerTimeStep) {
@@ -95,10 +104,28 @@ void GameScreen::gametimer_Timer()
     k.lbllevel.Caption = intText(s.level);
 
     if (s.level == 2) {
-        k.wall[19].BackColor = colors::red;
+        k.wall[walls::roundedObstacle].BackColor = colors::red;
         k.shpball.BackColor = colors::blue;
         dropballs();
     }
+    return GameEnd::None;
+}
+
+PlayPosition GameScreen::position() const
+{
+    return {state_, session_.random, c(), dx, dy, ticks, fallspeed};
+}
+
+void GameScreen::setPosition(const PlayPosition& p)
+{
+    state_ = p.state;
+    session_.random = p.random;
+    c() = p.controls;
+    dx = p.dx;
+    dy = p.dy;
+    ticks = p.ticks;
+    fallspeed = p.fallspeed;
+    wallsMoved();
 }
 
 } // namespace rollumo

@@ -27,10 +27,15 @@ struct ObstacleRow {
     BoundTest first, second;
 };
 
-constexpr std::uint8_t kTopBar = 0, kLeftBound = 7, kShelf = 8, kRightBound = 9, kBottomLine = 30;
+constexpr auto kTopBar = static_cast<std::uint8_t>(walls::topBar);
+constexpr auto kLeftBound = static_cast<std::uint8_t>(walls::leftBound);
+constexpr auto kShelf = static_cast<std::uint8_t>(walls::shelf);
+constexpr auto kRightBound = static_cast<std::uint8_t>(walls::rightBound);
+constexpr auto kBottomLine = static_cast<std::uint8_t>(walls::bottomLine);
+constexpr auto kRounded = static_cast<std::uint8_t>(walls::roundedObstacle);
 
 constexpr std::array<ObstacleRow, 8> kObstacles{{
-    {19, Axis::Vertical, false, &GameState::speed19, {19, kBottomLine}, {kTopBar, 19}},
+    {kRounded, Axis::Vertical, false, &GameState::speed19, {kRounded, kBottomLine}, {kTopBar, kRounded}},
     {13, Axis::Vertical, false, &GameState::speed13, {13, kBottomLine}, {kTopBar, 13}},
     {14, Axis::Horizontal, false, &GameState::speed14, {14, kRightBound}, {kLeftBound, 14}},
     {16, Axis::Vertical, true, &GameState::speed16, {kShelf, 16}, {16, kBottomLine}},
@@ -40,7 +45,6 @@ constexpr std::array<ObstacleRow, 8> kObstacles{{
     {18, Axis::Vertical, false, &GameState::speed18, {18, kBottomLine}, {kShelf, 18}},
 }};
 
-constexpr std::size_t kFirstBall = 48, kLastBall = 55;
 
 bool holds(const std::array<Shape, kWallCount>& wall, Axis axis, BoundTest t)
 {
@@ -71,7 +75,7 @@ void GameScreen::moveobstacles()
     }
     const Single fall = fallspeed;
 #pragma GCC unroll 8
-    for (std::size_t i = kFirstBall; i <= kLastBall; ++i) {
+    for (std::size_t i = walls::firstBall; i <= walls::lastBall; ++i) {
         wall[i].Top = addSingle(wall[i].Top, fall);
         contactRects_.updateVertical(i, wall[i].Top, wall[i].Top + wall[i].Height);
     }
@@ -80,11 +84,11 @@ void GameScreen::moveobstacles()
 void GameScreen::dropballs()
 {
     std::array<Shape, kWallCount>& wall = c().wall;
-    for (std::size_t i = kFirstBall; i <= kLastBall; ++i) {
+    for (std::size_t i = walls::firstBall; i <= walls::lastBall; ++i) {
         if (!(wall[i].Top > ScaleHeight())) continue;
         const i32 top = roundToInt32(ScaleTop());
-        wall[i].Top = static_cast<Single>(randnum(-3000, top));
-        wall[i].Left = static_cast<Single>(randnum(6480, 13920));
+        wall[i].Top = static_cast<Single>(randnum(place::respawnTopLow, top));
+        wall[i].Left = static_cast<Single>(randnum(place::respawnLeftLow, place::respawnLeftHigh));
         wallMoved(i);
     }
 }

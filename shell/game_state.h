@@ -19,6 +19,8 @@ struct GameState {
     i16 lives = 0;
     i16 score = 0;     // always squares * 10
     i16 level = 0;     // 1 or 2 during a game
+
+    bool operator==(const GameState&) const = default;
 };
 
 } // namespace rollumo

@@ -18,6 +18,9 @@ public:
         return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f);
     }
 
+    // Two sources that compare equal draw the same sequence from here on.
+    bool operator==(const RandomSource&) const = default;
+
 private:
     std::uint32_t state_ = 0x2545F491u;
 };

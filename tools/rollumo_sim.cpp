@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     case SimCommandLine::Action::Help: std::cout << rollumo::simHelpText(); return 0;
     case SimCommandLine::Action::Version: std::cout << "rollumo-sim " << rollumo::app::version << '\n'; return 0;
     case SimCommandLine::Action::Bad: std::cerr << line.message << '\n'; return 2;
+    case SimCommandLine::Action::Solve: return rollumo::runSolve(line.solve, std::cout, std::cerr);
     case SimCommandLine::Action::Run: break;
     }
 

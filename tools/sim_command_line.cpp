@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kHelpHead = R"(Usage: rollumo-sim [OPTION]... [SCRIPT]
   or:  rollumo-sim --verify FILE
+  or:  rollumo-sim --solve DIFFICULTY
 Play Rollumo without windows, driven by a script: one command per line, read
 from SCRIPT, or from standard input when SCRIPT is - or not given. The game
 starts as in its windows, with the start screen shown; time passes only
@@ -21,6 +22,11 @@ Options:
                      compare each checkpoint in it with the state reached
                      here; the first difference is printed as
                      verify: line N: NAME recorded VALUE, replayed VALUE
+      --solve DIFFICULTY
+                     search the best winning route at DIFFICULTY (easy,
+                     medium, hard or impossible): the most squares, then the
+                     most lives left, then the fewest ticks; print it as a
+                     script that ends on a checkpoint of the win
 
 )";
 
@@ -37,7 +43,8 @@ has its control characters and bytes that are not UTF-8 escaped (\u001b,
 arrived, and its output is written before the next line is waited for.
 
 Exit status:
-  0  every line ran
+  0  every line ran (with --solve: a route was printed)
+  1  with --solve: no route wins; one line says what could not be reached
   2  a line was an error, the command line or SCRIPT was bad, or standard
      output could not be written
   3  the game stopped with a fatal error (fatal: MESSAGE)
@@ -88,12 +95,20 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 }
                 continue;
             }
+            if (auto solve = readSolveOption(args, i)) {
+                if (!solve->error.empty()) return bad(solve->error);
+                out.action = SimCommandLine::Action::Solve;
+                out.solve = std::move(*solve);
+                continue;
+            }
             return bad(joined("rollumo-sim: unknown option '", escapedForTerminal(arg), "' (try 'rollumo-sim --help')"));
         }
         if (haveScript) return bad("usage: rollumo-sim [OPTION]... [SCRIPT]");
         out.script = arg;
         haveScript = true;
     }
+    if (out.action == SimCommandLine::Action::Solve && (haveScript || out.verify))
+        return bad("usage: rollumo-sim --solve DIFFICULTY");
     if (out.verify) {
         // The recording is the script.
         if (haveScript) return bad("usage: rollumo-sim --verify FILE");

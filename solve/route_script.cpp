@@ -1,0 +1,110 @@
+#include "solve/route_script.h"
+
+#include "script/checkpoint.h"
+#include "script/headless_host.h"
+#include "shell/virtual_keys.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace rollumo::solve {
+
+namespace {
+
+std::string optionName(std::size_t option) { return "opt(" + std::to_string(option) + ")"; }
+
+// The key events that turn one axis's step from `now` to `want`.
+void keysFor(i16 now, i16 want, i16 lower, i16 higher, std::vector<std::pair<bool, i16>>& events)
+{
+    if (now == want) return;
+    if (want == 0) events.emplace_back(false, now < 0 ? lower : higher);
+    else events.emplace_back(true, want < 0 ? lower : higher);
+}
+
+} // namespace
+
+void playToStart(Program& program, std::size_t option)
+{
+    program.start();
+    program.lifecycle.click(program.frmstart, *program.frmstart.find(optionName(option)));
+    program.lifecycle.click(program.frmstart, *program.frmstart.find("cmdplay"));
+}
+
+std::string noRouteLine(std::string_view difficulty, const Solution& solution)
+{
+    std::string line = "rollumo-sim: no winning route at " + std::string(difficulty) + ": " + solution.unreached +
+                       " cannot be reached";
+    // Without a proof for all time, the line says how far the search went.
+    if (solution.horizonReached) line += " in " + std::to_string(solution.horizon) + " ticks";
+    return line;
+}
+
+bool routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts, std::string& script,
+                 std::string& why)
+{
+    std::ostringstream events;
+    HeadlessHost host(events);
+    Program program(host);
+    playToStart(program, option);
+    GameScreen& game = program.frmgame;
+    const std::size_t timer = *game.find("gametimer");
+
+    std::vector<std::string> body;
+    body.push_back("click frmstart." + optionName(option));
+    body.push_back("click frmstart.cmdplay");
+    long run = 0;
+    const auto flush = [&] {
+        if (run == 1) body.push_back("tick");
+        else if (run > 1) body.push_back("tick " + std::to_string(run));
+        run = 0;
+    };
+    for (const Step& step : solution.route) {
+        if (!game.loaded()) {
+            why = "the game ended before the route did";
+            return false;
+        }
+        std::vector<std::pair<bool, i16>> keys;
+        keysFor(game.dx, step.dx, vk::left, vk::right, keys);
+        keysFor(game.dy, step.dy, vk::up, vk::down, keys);
+        if (!keys.empty()) flush();
+        for (const auto& [down, code] : keys) {
+            body.push_back(std::string(down ? "keydown " : "keyup ") + std::to_string(code));
+            if (down) program.lifecycle.keyDown(game, code, 0);
+            else program.lifecycle.keyUp(game, code, 0);
+        }
+        program.lifecycle.timerTick(game, timer);
+        ++run;
+    }
+    flush();
+    const GameState& s = program.state;
+    if (game.loaded() || !program.frmgameover.shown() || !program.frmgameover.c().lblwinner.Visible) {
+        why = "the route does not win";
+        return false;
+    }
+    if (s.squares != solution.squares || s.lives != solution.lives || s.score != solution.score) {
+        why = "the route wins with other figures than the search found";
+        return false;
+    }
+    body.push_back(checkpointLine(program));
+
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", facts.seconds);
+    std::string out;
+    const auto line = [&out](const std::string& l) {
+        out += l;
+        out += '\n';
+    };
+    line("# The best winning route found by rollumo-sim --solve " + std::string(facts.difficulty) +
+         ": the most squares, then the most lives, then the fewest ticks.");
+    line("# difficulty: " + std::string(facts.difficulty));
+    line("# ticks to the win: " + std::to_string(solution.route.size()) + " (from Play!)");
+    line("# final score: " + std::to_string(s.score) + ", squares: " + std::to_string(s.squares) +
+         ", lives: " + std::to_string(s.lives));
+    line("# search: " + std::string(seconds) + " s, " + std::to_string(solution.statesExpanded) + " states expanded");
+    for (const std::string& l : body) line(l);
+    script = std::move(out);
+    return true;
+}
+
+} // namespace rollumo::solve

@@ -1,0 +1,63 @@
+#include "tools/sim_solve.h"
+
+#include "solve/route_script.h"
+#include "solve/solver.h"
+#include "script/headless_host.h"
+#include "script/value_text.h"
+
+#include <array>
+#include <chrono>
+#include <sstream>
+#include <string_view>
+
+namespace rollumo {
+
+namespace {
+constexpr std::array<std::string_view, 4> kWords{"easy", "medium", "hard", "impossible"};
+constexpr std::string_view kFlag = "--solve";
+} // namespace
+
+std::optional<SolveOption> readSolveOption(std::span<const char* const> args, std::size_t& i)
+{
+    const std::string_view arg = args[i];
+    std::string_view word;
+    if (arg == kFlag) {
+        if (i + 1 >= args.size())
+            return SolveOption{0, "", "rollumo-sim: --solve needs a DIFFICULTY: easy, medium, hard or impossible"};
+        word = args[++i];
+    } else if (arg.starts_with("--solve=")) {
+        word = arg.substr(kFlag.size() + 1);
+    } else {
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < kWords.size(); ++k)
+        if (word == kWords[k]) return SolveOption{k, std::string(word), ""};
+    return SolveOption{0, std::string(word),
+                       "rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) +
+                           "' (easy, medium, hard or impossible)"};
+}
+
+int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::ostringstream events;
+    HeadlessHost host(events);
+    Program program(host);
+    solve::playToStart(program, option.difficulty);
+    const solve::Solution solution = solve::solve(program);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!solution.won) {
+        err << solve::noRouteLine(option.word, solution) << '\n';
+        return 1;
+    }
+    std::string script, why;
+    if (!solve::routeScript(option.difficulty, solution, {option.word, seconds}, script, why)) {
+        err << "rollumo-sim: --solve " << option.word << ": " << why << '\n';
+        return 1;
+    }
+    out << script;
+    out.flush();
+    return out ? 0 : 2;
+}
+
+} // namespace rollumo
