@@ -1,6 +1,7 @@
 // One gametimer tick of a level-1 and of a level-2 game, through the same
 // entry the hosts use; and the sim's `tick N` loop.
 #include "script/recorder.h"
+#include "script/recording_file.h"
 #include "script/simulation.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 
 namespace rollumo {
 
-Recorder::Recorder(Program& program, std::unique_ptr<RecordingFile> file, std::ostream& err)
+Recorder::Recorder(Program& program, std::unique_ptr<LineSink> file, std::ostream& err)
     : program_(program), file_(std::move(file)), err_(err)
 {
     program_.lifecycle.observe(this);

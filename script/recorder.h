@@ -8,7 +8,7 @@
 
 #include "program/program.h"
 #include "script/checkpoint.h"
-#include "script/recording_file.h"
+#include "script/line_sink.h"
 #include "shell/event_observer.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ class Recorder final : public EventObserver {
 public:
     // Watches `program`'s lifecycle from now on. When a write fails the
     // recording stops with one line on `err`; the game goes on.
-    Recorder(Program& program, std::unique_ptr<RecordingFile> file, std::ostream& err);
+    Recorder(Program& program, std::unique_ptr<LineSink> file, std::ostream& err);
     // Writes the last run of ticks.
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
@@ -50,7 +50,7 @@ private:
     std::string eventLine(const LifecycleEvent& event) const;
 
     Program& program_;
-    std::unique_ptr<RecordingFile> file_;
+    std::unique_ptr<LineSink> file_;
     std::ostream& err_;
     std::optional<TickRun> run_;
     std::string stateBefore_;   // before a click or a close, which may end the program

@@ -3,6 +3,7 @@
 // written before the kill, whole.
 #pragma once
 
+#include "script/line_sink.h"
 #include "script/result.h"
 
 #include <memory>
@@ -11,22 +12,22 @@
 
 namespace rollumo {
 
-class RecordingFile {
+class RecordingFile final : public LineSink {
 public:
     // Creates the file, or empties it; fails with strerror's text.
     static Result<std::unique_ptr<RecordingFile>> create(const std::string& path);
     // The same, with the reason left in `why`; null when it fails.
     static std::unique_ptr<RecordingFile> create(const std::string& path, std::string& why);
 
-    ~RecordingFile();
+    ~RecordingFile() override;
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
 
     // Writes the line and its newline; fails when the write did, such as
     // on a full disk.
-    Result<void> writeLine(std::string_view line);
+    Result<void> writeLine(std::string_view line) override;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const override { return path_; }
 
 private:
     RecordingFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

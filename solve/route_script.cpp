@@ -1,10 +1,12 @@
 #include "solve/route_script.h"
 
-#include "script/checkpoint.h"
 #include "script/headless_host.h"
+#include "script/line_sink.h"
+#include "script/recorder.h"
 #include "shell/virtual_keys.h"
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -46,19 +48,14 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
     std::ostringstream events;
     HeadlessHost host(events);
     Program program(host);
-    playToStart(program, option);
     GameScreen& game = program.frmgame;
+    // The game's own recorder writes the route, checkpoints included, as
+    // it writes a game played in the windows.
+    auto sink = std::make_unique<MemoryLines>();
+    const std::vector<std::string>& body = sink->lines;
+    auto recorder = std::make_unique<Recorder>(program, std::move(sink), events);
+    playToStart(program, option);
     const std::size_t timer = *game.find("gametimer");
-
-    std::vector<std::string> body;
-    body.push_back("click frmstart." + optionName(option));
-    body.push_back("click frmstart.cmdplay");
-    long run = 0;
-    const auto flush = [&] {
-        if (run == 1) body.push_back("tick");
-        else if (run > 1) body.push_back("tick " + std::to_string(run));
-        run = 0;
-    };
     for (const Step& step : solution.route) {
         if (!game.loaded()) {
             why = "the game ended before the route did";
@@ -67,16 +64,12 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
         std::vector<std::pair<bool, i16>> keys;
         keysFor(game.dx, step.dx, vk::left, vk::right, keys);
         keysFor(game.dy, step.dy, vk::up, vk::down, keys);
-        if (!keys.empty()) flush();
         for (const auto& [down, code] : keys) {
-            body.push_back(std::string(down ? "keydown " : "keyup ") + std::to_string(code));
             if (down) program.lifecycle.keyDown(game, code, 0);
             else program.lifecycle.keyUp(game, code, 0);
         }
         program.lifecycle.timerTick(game, timer);
-        ++run;
     }
-    flush();
     const GameState& s = program.state;
     if (game.loaded() || !program.frmgameover.shown() || !program.frmgameover.c().lblwinner.Visible) {
         why = "the route does not win";
@@ -86,7 +79,12 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
         why = "the route wins with other figures than the search found";
         return false;
     }
-    body.push_back(checkpointLine(program));
+    // The win's tick turned the game's course, so the last line is its
+    // checkpoint.
+    if (body.empty() || !body.back().starts_with("# checkpoint ")) {
+        why = "the route's recording does not end on a checkpoint";
+        return false;
+    }
 
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", facts.seconds);
@@ -103,6 +101,7 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
          ", lives: " + std::to_string(s.lives));
     line("# search: " + std::string(seconds) + " s, " + std::to_string(solution.statesExpanded) + " states expanded");
     for (const std::string& l : body) line(l);
+    recorder.reset();
     script = std::move(out);
     return true;
 }

@@ -5,6 +5,7 @@
 // the first checkpoint it no longer reaches.
 #include "script/checkpoint.h"
 #include "script/recorder.h"
+#include "script/recording_file.h"
 #include "script/simulation.h"
 
 #include <gtest/gtest.h>
