@@ -5,8 +5,8 @@
 // levels, through moves, lost lives, squares, a teleport and labels.
 #include "game_fixture.h"
 
-#include "qt/color_conversion.h"
-#include "qt/layer_painter.h"
+#include "qt/render/color_conversion.h"
+#include "qt/render/layer_painter.h"
 #include "shell/virtual_keys.h"
 
 #include <QBackingStore>

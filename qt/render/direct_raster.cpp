@@ -1,0 +1,114 @@
+#include "qt/render/direct_raster.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rollumo {
+
+namespace {
+
+// Qt's x * a / 255 on the four bytes of a pixel at once, rounded as its
+// raster engine rounds it.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+bool whole(qreal v) { return v == std::floor(v); }
+
+// Source-over, premultiplied: an opaque pixel replaces, a clear one leaves
+// the destination, the others blend.
+inline void blendPixel(quint32& d, quint32 s)
+{
+    if (s >= 0xff000000u) d = s;
+    else if (s != 0) d = s + byteMul(d, 255 - (s >> 24));
+}
+
+// A sprite is mostly wholly opaque or wholly clear, its blending pixels on
+// a thin edge: four at a time are told apart and moved whole.
+void blendLine(quint32* dst, const quint32* src, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(255), clear = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, clear)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), opaque)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+            continue;
+        }
+        for (int k = x; k < x + 4; ++k) blendPixel(dst[k], src[k]);
+    }
+#endif
+    for (; x < n; ++x) blendPixel(dst[x], src[x]);
+}
+
+} // namespace
+
+std::optional<DirectRaster> DirectRaster::of(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22()) return std::nullopt;
+    return of(*static_cast<QImage*>(device), t.m11(), t.dx(), t.dy());
+}
+
+std::optional<DirectRaster> DirectRaster::of(QImage& image)
+{
+    return of(image, image.devicePixelRatio(), 0, 0);
+}
+
+std::optional<DirectRaster> DirectRaster::of(QImage& image, qreal scale, qreal dx, qreal dy)
+{
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    if (scale < 1 || !whole(scale) || !whole(dx) || !whole(dy)) return std::nullopt;
+    // Written through bits(), a shared image would be copied first, away
+    // from where the painter paints.
+    if (!image.isDetached()) return std::nullopt;
+    return DirectRaster(image.bits(), image.bytesPerLine(), image.rect(), int(scale), QPoint(int(dx), int(dy)));
+}
+
+void DirectRaster::fillRect(const QRect& logical, const QColor& color)
+{
+    const QRect r = toDevice(logical) & clip_;
+    if (r.isEmpty()) return;
+    const quint32 value = color.rgba();   // opaque: premultiplied as it is
+    for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(line(y) + r.left(), r.width(), value);
+}
+
+void DirectRaster::drawImage(const QPoint& logical, const QImage& image)
+{
+    const QRect at(toDevice(QRect(logical, QSize(1, 1))).topLeft(), image.size());
+    const QRect r = at & clip_;
+    if (r.isEmpty()) return;
+    const bool opaque = image.format() == QImage::Format_RGB32;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y - at.top())) + (r.left() - at.left());
+        quint32* dst = line(y) + r.left();
+        if (opaque) {
+            std::copy_n(src, r.width(), dst);
+            continue;
+        }
+        blendLine(dst, src, r.width());
+    }
+}
+
+} // namespace rollumo
