@@ -1,10 +1,6 @@
 #include "qt/render/direct_raster.h"
 
-#include <QPaintEngine>
-#include <QPainter>
-
 #include <algorithm>
-#include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,8 +22,6 @@ inline quint32 byteMul(quint32 x, quint32 a)
     x &= 0xff00ff00;
     return x | t;
 }
-
-bool whole(qreal v) { return v == std::floor(v); }
 
 // Source-over, premultiplied: an opaque pixel replaces, a clear one leaves
 // the destination, the others blend.
@@ -59,44 +53,33 @@ void blendLine(quint32* dst, const quint32* src, int n)
 
 } // namespace
 
-std::optional<DirectRaster> DirectRaster::of(QPainter& painter)
+quint32 sourceOver(quint32 destination, quint32 source)
 {
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
-    QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image) return std::nullopt;
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22()) return std::nullopt;
-    return of(*static_cast<QImage*>(device), t.m11(), t.dx(), t.dy());
+    blendPixel(destination, source);
+    return destination;
 }
 
 std::optional<DirectRaster> DirectRaster::of(QImage& image)
 {
-    return of(image, image.devicePixelRatio(), 0, 0);
-}
-
-std::optional<DirectRaster> DirectRaster::of(QImage& image, qreal scale, qreal dx, qreal dy)
-{
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
         return std::nullopt;
-    if (scale < 1 || !whole(scale) || !whole(dx) || !whole(dy)) return std::nullopt;
     // Written through bits(), a shared image would be copied first, away
-    // from where the painter paints.
+    // from where the caller paints.
     if (!image.isDetached()) return std::nullopt;
-    return DirectRaster(image.bits(), image.bytesPerLine(), image.rect(), int(scale), QPoint(int(dx), int(dy)));
+    return DirectRaster(image.bits(), image.bytesPerLine(), image.rect());
 }
 
-void DirectRaster::fillRect(const QRect& logical, const QColor& color)
+void DirectRaster::fillRect(const QRect& device, QRgb color)
 {
-    const QRect r = toDevice(logical) & clip_;
+    const QRect r = device & clip_;
     if (r.isEmpty()) return;
-    const quint32 value = color.rgba();   // opaque: premultiplied as it is
+    const quint32 value = color;   // opaque: premultiplied as it is
     for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(line(y) + r.left(), r.width(), value);
 }
 
-void DirectRaster::drawImage(const QPoint& logical, const QImage& image)
+void DirectRaster::drawImage(const QPoint& device, const QImage& image)
 {
-    const QRect at(toDevice(QRect(logical, QSize(1, 1))).topLeft(), image.size());
+    const QRect at(device, image.size());
     const QRect r = at & clip_;
     if (r.isEmpty()) return;
     const bool opaque = image.format() == QImage::Format_RGB32;

@@ -1,148 +1,99 @@
 #include "qt/render/layer_painter.h"
 
+#include "qt/render/device_pixels.h"
 #include "qt/render/direct_raster.h"
-#include "qt/render/label_painter.h"
-#include "qt/render/label_sprites.h"
-#include "qt/render/shape_painter.h"
-#include "qt/render/twips.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
-#include <optional>
-#include <vector>
+#include <cmath>
 
 namespace rollumo {
 
 namespace {
 
-// A shown control that meets the area, with the pixels it covers.
-struct Item {
-    const ControlRef* control;
-    QRect place;
-};
-
-void paintItem(QPainter& painter, const Item& item, const LayerOptions& options)
-{
-    if (auto* const* s = std::get_if<Shape*>(&item.control->ptr)) {
-        paintShape(painter, **s, item.place, options.shapes);
-    } else if (auto* const* l = std::get_if<Label*>(&item.control->ptr)) {
-        if (!(options.labels && !item.place.isEmpty() && options.labels->draw(painter, **l, item.place)))
-            paintLabel(painter, **l, item.place);
-    }
-}
-
-// Straight into the raster, and true, where it can be; false, drawing
-// nothing, where the painter must draw.
-bool paintItem(DirectRaster& raster, const Item& item, const LayerOptions& options)
-{
-    if (auto* const* s = std::get_if<Shape*>(&item.control->ptr))
-        return options.shapes && paintShape(raster, **s, item.place, *options.shapes);
-    if (auto* const* l = std::get_if<Label*>(&item.control->ptr)) {
-        if (!options.labels || item.place.isEmpty()) return false;
-        raster.drawImage(item.place.topLeft(), options.labels->image(**l, item.place, raster.scale()));
-        return true;
-    }
-    return true;
-}
-
-bool shown(const ControlRef& c)
-{
-    if (auto* const* s = std::get_if<Shape*>(&c.ptr)) return (*s)->Visible;
-    if (auto* const* l = std::get_if<Label*>(&c.ptr)) return (*l)->Visible;
-    return false;
-}
-
-} // namespace
-
-QRect layerRect(const ControlRef& control)
-{
-    if (auto* const* s = std::get_if<Shape*>(&control.ptr)) return pixelRect(**s);
-    if (auto* const* l = std::get_if<Label*>(&control.ptr)) return pixelRect(**l);
-    return {};
-}
-
-namespace {
-
-// The painter for what cannot be written straight into the image: the
-// caller's, or one made on first use, clipped to the area.
-class PainterSource {
+// A painter drawing in its device's pixels: the world transform undoes the
+// device pixel ratio, whatever Qt makes of it (it applies none below 1),
+// and keeps the painter's origin, rounded to a whole device pixel.
+class PainterTarget {
 public:
-    explicit PainterSource(QPainter& painter) : painter_(&painter) {}
-    PainterSource(QImage& image, const QRegion& area) : image_(&image), area_(&area) {}
-
-    QPainter& get()
+    explicit PainterTarget(QPainter& painter) : p_(painter)
     {
-        if (!painter_) {
-            own_.emplace(image_);
-            own_->setClipRegion(*area_);
-            painter_ = &*own_;
-        }
-        return *painter_;
+        p_.save();
+        const QTransform hidpi = p_.worldTransform().inverted() * p_.deviceTransform();
+        const QPointF origin = p_.deviceTransform().map(QPointF(0, 0));
+        p_.setWorldTransform(QTransform::fromTranslate(std::round(origin.x()), std::round(origin.y())) *
+                             hidpi.inverted());
+        if (p_.hasClipping()) base_ = p_.clipRegion();
     }
+    ~PainterTarget() { p_.restore(); }
+    PainterTarget(const PainterTarget&) = delete;
+    PainterTarget& operator=(const PainterTarget&) = delete;
+
+    void setClip(const QRect& r)
+    {
+        if (base_) p_.setClipRegion(*base_ & r);
+        else p_.setClipRect(r);
+    }
+    void fillRect(const QRect& r, QRgb color) { p_.fillRect(r, QColor::fromRgba(color)); }
+    void drawImage(const QPoint& at, const QImage& image) { p_.drawImage(at, image); }
 
 private:
-    QPainter* painter_ = nullptr;
-    QImage* image_ = nullptr;
-    const QRegion* area_ = nullptr;
-    std::optional<QPainter> own_;
+    QPainter& p_;
+    std::optional<QRegion> base_;
 };
 
-void paintLayer(PainterSource& painter, std::optional<DirectRaster> raster, std::span<const ControlRef> controls,
-                int container, const QRegion& area, const LayerOptions& options)
+template <class Target>
+void render(Target& target, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
 {
-    // Kept between paints: a frame's list costs no allocation.
-    static thread_local std::vector<Item> items;
-    items.clear();
-    const QRect bounds = area.boundingRect();
-    for (const ControlRef& c : controls) {
-        if (c.container != container || !shown(c)) continue;
-        const QRect place = layerRect(c);
-        if (place.intersects(bounds) && area.intersects(place)) items.push_back({&c, place});
-    }
-    // A single rectangle is the painter's own clip already, where it paints
-    // for a paint event.
-    const bool clipEach = area.rectCount() > 1;
-    bool clipped = false;
+    const std::optional<QRgb> back = background ? std::optional<QRgb>(background->rgba()) : std::nullopt;
     for (const QRect& r : area) {
-        bool clippedHere = false;
-        const auto clip = [&] {
-            if (!clipEach || clippedHere) return;
-            painter.get().setClipRect(r);
-            clipped = clippedHere = true;
-        };
-        if (raster) {
-            raster->setClip(r);
-            if (options.background) raster->fillRect(r, *options.background);
-        } else {
-            clip();
-            if (options.background) painter.get().fillRect(r, *options.background);
-        }
-        for (const Item& item : items) {
-            if (!item.place.intersects(r)) continue;
-            if (raster && paintItem(*raster, item, options)) continue;
-            clip();
-            paintItem(painter.get(), item, options);
+        target.setClip(r);
+        if (back) target.fillRect(r, *back);
+        for (const LayerTracker::Entry& e : list.entries()) {
+            if (!e.bounds.intersects(r)) continue;
+            for (const PaintItem& item : e.items) {
+                if (!item.rect.intersects(r)) continue;
+                if (item.image.isNull()) target.fillRect(item.rect, item.color);
+                else target.drawImage(item.rect.topLeft(), item.image);
+            }
         }
     }
-    if (clipped) painter.get().setClipping(false);
 }
 
 } // namespace
 
-void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
-                const LayerOptions& options)
+void renderLayer(QImage& image, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
 {
-    PainterSource source(painter);
-    paintLayer(source, options.direct ? DirectRaster::of(painter) : std::nullopt, controls, container, area,
-               options);
+    if (auto raster = DirectRaster::of(image)) {
+        render(*raster, list, area, background);
+        return;
+    }
+    QPainter p(&image);
+    renderLayer(p, list, area, background);
 }
 
-void paintLayer(QImage& image, std::span<const ControlRef> controls, int container, const QRegion& area,
-                const LayerOptions& options)
+void renderLayer(QPainter& painter, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
 {
-    PainterSource source(image, area);
-    paintLayer(source, options.direct ? DirectRaster::of(image) : std::nullopt, controls, container, area, options);
+    PainterTarget target(painter);
+    render(target, list, area, background);
+}
+
+qreal paintScale(const QPainter& painter, qreal fallback)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    return device ? device->devicePixelRatio() : fallback;
+}
+
+void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area)
+{
+    const qreal scale = paintScale(painter, 1);
+    LayerTracker list;
+    list.changes(controls, container, {scale, {}, nullptr});
+    renderLayer(painter, list, deviceCover(area, scale), std::nullopt);
 }
 
 } // namespace rollumo

@@ -1,7 +1,10 @@
-// The windowless controls of one container (the screen or a frame): its
-// shapes and labels, bottom first, in the order of the layout.
+// The one render routine: a container's paint list drawn, bottom first,
+// where it meets a dirty region, into a target that is either the direct
+// raster (the fast path) or a QPainter where the target needs one (paint
+// events, pictures, frames).
 #pragma once
 
+#include "qt/render/layer_tracker.h"
 #include "shell/controls.h"
 
 #include <QColor>
@@ -11,40 +14,27 @@
 
 class QImage;
 class QPainter;
-class QRect;
 class QRegion;
 
 namespace rollumo {
 
-class LabelSprites;
-class ShapeSprites;
+// Draws the list's items that meet `area` (device pixels), after filling
+// the area with `background` if one is given. An area of several
+// rectangles is drawn one rectangle at a time, each under a clip of its
+// own, so that fills and blends stay on their fast paths.
+void renderLayer(QImage& image, const LayerTracker& list, const QRegion& area, std::optional<QColor> background);
+// The same through a painter, in the device pixels of its paint device,
+// within the painter's own clip.
+void renderLayer(QPainter& painter, const LayerTracker& list, const QRegion& area, std::optional<QColor> background);
 
-struct LayerOptions {
-    std::optional<QColor> background;   // filled under the controls
-    // Where the shapes and labels that can be kept come from; without
-    // them every one is drawn afresh.
-    ShapeSprites* shapes = nullptr;
-    LabelSprites* labels = nullptr;
-    // Fills and kept images written straight into the painter's image
-    // where it allows (DirectRaster), rather than through the painter.
-    bool direct = false;
-};
+// The device pixels per logical pixel of what a painter paints on: the
+// device under any redirection (a widget rendered into an image), with
+// `fallback` for a painter with no engine.
+qreal paintScale(const QPainter& painter, qreal fallback);
 
-// Draws the shapes and labels whose container is `container` (an index
-// into `controls`, or -1 for the screen), in the container's own pixel
-// coordinates, where they meet `area`. An area of several rectangles is
-// painted one rectangle at a time, each under a clip of its own that
-// replaces the painter's, so that Qt fills and blends on its fast paths; a
-// single rectangle is left to the painter's clip, as a paint event's is.
-void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
-                const LayerOptions& options = {});
-// The same into an image, such as a window's backing store: a painter is
-// made, clipped to the area, only for what cannot be written straight in.
-void paintLayer(QImage& image, std::span<const ControlRef> controls, int container, const QRegion& area,
-                const LayerOptions& options = {});
-
-// The pixel rectangle a windowless control covers in its container, or an
-// empty one for other controls.
-QRect layerRect(const ControlRef& control);
+// A full repaint: the shapes and labels of `container` (an index into
+// `controls`, or -1 for the screen) drawn afresh through the painter, at its
+// device's pixel ratio, where they meet `area` (logical pixels).
+void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area);
 
 } // namespace rollumo

@@ -23,35 +23,30 @@ QPainterPath outlinePath(Outline outline, const QRectF& r)
     return path;
 }
 
-QRectF insideBorder(const Shape& s, const QRect& r)
-{
-    const QRectF outer(r);
-    return borderColor(s.look) ? outer.adjusted(1, 1, -1, -1) : outer;
-}
-
 } // namespace
 
-void paintCurvedBorder(QPainter& p, const Shape& s, const QRect& r)
+void paintCurvedBorder(QPainter& p, const Shape& s, const QRectF& outer, const QRectF& inner)
 {
     const auto border = borderColor(s.look);
     if (!border) return;
-    QPainterPath outer = outlinePath(s.look.outline, QRectF(r));
-    if (!solidFill(s)) outer.addPath(outlinePath(s.look.outline, insideBorder(s, r)));   // odd-even fill: only the ring
+    QPainterPath path = outlinePath(s.look.outline, outer);
+    if (!solidFill(s)) path.addPath(outlinePath(s.look.outline, inner));   // odd-even fill: only the ring
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillPath(outer, *border);
+    p.fillPath(path, *border);
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void paintCurvedFill(QPainter& p, const Shape& s, const QRect& r)
+void paintCurvedFill(QPainter& p, const Shape& s, const QRectF& inner, std::span<const QRect> hatch)
 {
-    const QPainterPath inner = outlinePath(s.look.outline, insideBorder(s, r));
+    const QPainterPath path = outlinePath(s.look.outline, inner);
     p.setRenderHint(QPainter::Antialiasing, true);
     if (const auto fill = solidFill(s)) {
-        p.fillPath(inner, *fill);
+        p.fillPath(path, *fill);
     } else if (s.look.fill == Fill::VerticalLines) {
         p.save();
-        p.setClipPath(inner, Qt::IntersectClip);
-        paintHatch(p, r, toQColor(s.look.fillColor));
+        p.setClipPath(path, Qt::IntersectClip);
+        const QColor color = toQColor(s.look.fillColor);
+        for (const QRect& column : hatch) p.fillRect(column, color);
         p.restore();
     }
     p.setRenderHint(QPainter::Antialiasing, false);

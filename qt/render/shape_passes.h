@@ -1,7 +1,7 @@
-// Drawing of one shape directly, as it lies. A rectangle is opaque fills
-// only. An oval or rounded rectangle is antialiased, in two passes that
-// each paint one colour over what lies below: the border, then the fill.
-// A shape drawn directly runs them all; a sprite keeps what they paint.
+// The outlines of a shape. A rectangle is opaque fills only. An oval or a
+// rounded rectangle is antialiased, in two passes that each paint one
+// colour over what lies below: the border, then the fill; each pass is
+// cached as an image of its own, laid in turn.
 #pragma once
 
 #include "qt/render/shape_colors.h"
@@ -9,16 +9,19 @@
 
 #include <QRect>
 
+#include <span>
+
 class QPainter;
 
 namespace rollumo {
 
 // The 1-pixel border: the whole outline when the shape is filled (the fill
-// covers its inside next), else only the ring. Nothing without a border.
-void paintCurvedBorder(QPainter& painter, const Shape& shape, const QRect& rect);
+// covers its inside next), else only the ring. `outer` and `inner` are the
+// shape's rectangle and the inside of its border. Nothing without a border.
+void paintCurvedBorder(QPainter& painter, const Shape& shape, const QRectF& outer, const QRectF& inner);
 // The inside of the border (the whole outline without one), in the solid
-// fill colour or the vertical hatch.
-void paintCurvedFill(QPainter& painter, const Shape& shape, const QRect& rect);
+// fill colour, or the hatch's columns cut to the outline.
+void paintCurvedFill(QPainter& painter, const Shape& shape, const QRectF& inner, std::span<const QRect> hatch);
 
 // Hatch lines are one pixel wide, one every eight pixels, aligned to the
 // window so that a moving shape slides under a still pattern.
@@ -27,8 +30,8 @@ inline constexpr int kHatchSpacing = 8;
 // Where a hatch's pattern stands at x: 0 on a line.
 inline int hatchPhase(int x) { return ((x % kHatchSpacing) + kHatchSpacing) % kHatchSpacing; }
 
-// The rectangles are drawn with fills alone, on a QPainter or on anything
-// that fills as it does (DirectRaster).
+// The rectangles are drawn with fills alone, on anything that has
+// fillRect(x, y, w, h, colour).
 template <class Target>
 void paintHatch(Target& p, const QRect& area, const QColor& color)
 {

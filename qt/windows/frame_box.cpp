@@ -2,6 +2,7 @@
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/font_mapping.h"
+#include "qt/render/device_pixels.h"
 #include "qt/render/layer_painter.h"
 #include "qt/render/pixel_lines.h"
 #include "shell/screen.h"
@@ -17,8 +18,8 @@ const QColor kEtchLight(0xFF, 0xFF, 0xFF);
 constexpr int kCaptionIndent = 8;   // pixels from the frame's left edge
 } // namespace
 
-FrameBox::FrameBox(Screen& screen, std::size_t controlIndex, QWidget* parent)
-    : QWidget(parent), screen_(screen), index_(controlIndex)
+FrameBox::FrameBox(Screen& screen, std::size_t controlIndex, QWidget* parent, ImageCache* images)
+    : QWidget(parent), screen_(screen), index_(controlIndex), images_(images)
 {
 }
 
@@ -27,9 +28,11 @@ void FrameBox::follow(const Frame& model)
     const QString caption = QString::fromStdString(model.Caption);
     const QColor fore = toQColor(model.ForeColor), back = toQColor(model.BackColor);
     const QFont font = toQFont(model.font);
-    const QRegion changed = layer_.changes(screen_.controls(), static_cast<int>(index_));
+    const qreal scale = devicePixelRatio();
+    const QRegion dirty =
+        layer_.changes(screen_.controls(), static_cast<int>(index_), {scale, deviceRect(rect(), scale), images_});
     if (caption == caption_ && fore == fore_ && back == back_ && font == this->font()) {
-        if (!changed.isEmpty()) update(changed);
+        if (!dirty.isEmpty()) update(logicalCover(dirty, scale));
         return;
     }
     caption_ = caption;
@@ -66,7 +69,20 @@ void FrameBox::paintEvent(QPaintEvent* event)
         p.drawText(textRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, caption_);
     }
 
-    paintLayer(p, screen_.controls(), static_cast<int>(index_), event->region());
+    const int container = static_cast<int>(index_);
+    const qreal scale = devicePixelRatio();
+    const QRegion dirty = layer_.changes(screen_.controls(), container, {scale, deviceRect(rect(), scale), images_});
+    if (!(dirty - deviceCover(event->region(), scale)).isEmpty())
+        update(logicalCover(dirty - deviceCover(event->region(), scale), scale));
+    const qreal target = paintScale(p, scale);
+    if (target == scale) {
+        renderLayer(p, layer_, deviceCover(event->region(), scale), std::nullopt);
+    } else {
+        // Rendered into a device of another scale (a picture): a list of its own.
+        LayerTracker list;
+        list.changes(screen_.controls(), container, {target, deviceRect(rect(), target), images_});
+        renderLayer(p, list, deviceCover(event->region(), target), std::nullopt);
+    }
 }
 
 } // namespace rollumo

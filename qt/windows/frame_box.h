@@ -12,12 +12,14 @@
 
 namespace rollumo {
 
+class ImageCache;
 class Screen;
 
 class FrameBox final : public QWidget {
     Q_OBJECT
 public:
-    FrameBox(Screen& screen, std::size_t controlIndex, QWidget* parent);
+    // The images of its shapes and labels come from `images` when given.
+    FrameBox(Screen& screen, std::size_t controlIndex, QWidget* parent, ImageCache* images = nullptr);
 
     // Takes the frame's caption, colours and font from the model, and
     // repaints what changed of the shapes and labels it holds.
@@ -32,6 +34,7 @@ private:
     std::size_t index_;
     QString caption_;
     QColor fore_, back_;
+    ImageCache* images_;
     LayerTracker layer_;
 };
 

@@ -5,6 +5,7 @@
 #include "qt/render/font_mapping.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/key_codes.h"
+#include "qt/render/device_pixels.h"
 #include "qt/render/layer_painter.h"
 #include "qt/render/twips.h"
 #include "shell/screen.h"
@@ -91,7 +92,7 @@ void ScreenWindow::build()
             connect(o, &QRadioButton::clicked, this, [this, i] { events_.click(screen_, i); });
             w = o;
         } else if (std::holds_alternative<Frame*>(c.ptr)) {
-            w = new FrameBox(screen_, i, parent);
+            w = new FrameBox(screen_, i, parent, &images_);
         } else {
             continue;   // shapes and labels are painted; timers are the host's
         }
@@ -118,13 +119,19 @@ void ScreenWindow::follow(Draw draw)
     if (!attached_) return;
     for (const Child& child : children_) followChild(child);
     followGroups();
-    const QRegion changed = layer_.changes(screen_.controls(), -1);
-    if (changed.isEmpty()) return;
-    if (draw == Draw::Now && drawNow(changed)) return;
-    update(changed);
+    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
+    if (dirty.isEmpty()) return;
+    if (draw == Draw::Now && drawNow(dirty)) return;
+    update(logicalCover(dirty, devicePixelRatio()));
 }
 
-bool ScreenWindow::drawNow(const QRegion& region)
+ItemContext ScreenWindow::itemContext()
+{
+    const qreal scale = devicePixelRatio();
+    return {scale, deviceRect(rect(), scale), &images_};
+}
+
+bool ScreenWindow::drawNow(const QRegion& dirty)
 {
     // Only over a frame Qt has drawn whole, and with no widget over the
     // drawing that Qt would have to paint as well.
@@ -132,19 +139,16 @@ bool ScreenWindow::drawNow(const QRegion& region)
     QBackingStore* store = backingStore();
     if (!drawnWhole_ || !children_.empty() || !handle || !store || !isVisible() || !handle->isExposed())
         return false;
+    // Qt takes logical pixels: the cover of the dirty device pixels.
+    const QRegion region = logicalCover(dirty, devicePixelRatio());
     store->beginPaint(region);
     QPaintDevice* device = store->paintDevice();
     const bool image = device && device->devType() == QInternal::Image;
-    if (image) paintLayer(*static_cast<QImage*>(device), screen_.controls(), -1, region, layerOptions());
+    if (image) renderLayer(*static_cast<QImage*>(device), layer_, dirty, toQColor(screen_.look().background));
     store->endPaint();
     if (!image) return false;   // a store of another kind: Qt paints it
     store->flush(region, handle);
     return true;
-}
-
-LayerOptions ScreenWindow::layerOptions()
-{
-    return {toQColor(screen_.look().background), &shapeSprites_, &labelSprites_, true};
 }
 
 void ScreenWindow::followChild(const Child& child)
@@ -221,8 +225,26 @@ void ScreenWindow::windowLost()
 void ScreenWindow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (attached_) paintLayer(p, screen_.controls(), -1, event->region(), layerOptions());
-    else p.fillRect(event->rect(), toQColor(screen_.look().background));
+    const QColor background = toQColor(screen_.look().background);
+    if (!attached_) {
+        p.fillRect(event->rect(), background);
+        return;
+    }
+    // Painted as the model is now: what changed outside this paint comes in
+    // a paint of its own.
+    const qreal scale = devicePixelRatio();
+    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
+    if (!(dirty - deviceCover(event->region(), scale)).isEmpty())
+        update(logicalCover(dirty - deviceCover(event->region(), scale), scale));
+    const qreal target = paintScale(p, scale);
+    if (target == scale) {
+        renderLayer(p, layer_, deviceCover(event->region(), scale), background);
+    } else {
+        // Rendered into a device of another scale (a picture): a list of its own.
+        LayerTracker list;
+        list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_});
+        renderLayer(p, list, deviceCover(event->region(), target), background);
+    }
     if (!drawnWhole_ && (QRegion(rect()) - event->region()).isEmpty()) drawnWhole_ = true;
 }
 

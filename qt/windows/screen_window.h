@@ -5,10 +5,8 @@
 // brings the window back in line with the model after each event.
 #pragma once
 
-#include "qt/render/label_sprites.h"
-#include "qt/render/layer_painter.h"
+#include "qt/render/image_cache.h"
 #include "qt/render/layer_tracker.h"
-#include "qt/render/shape_sprites.h"
 #include "qt/windows/screen_events.h"
 #include "shell/controls.h"
 
@@ -69,8 +67,8 @@ private:
     void followChild(const Child& child);
     void followGroups();
     bool takesKeys() const;
-    bool drawNow(const QRegion& region);
-    LayerOptions layerOptions();
+    bool drawNow(const QRegion& dirty);
+    ItemContext itemContext();
 
     ScreenEvents& events_;
     Screen& screen_;
@@ -79,9 +77,8 @@ private:
     bool drawnWhole_ = false;   // Qt has painted all of the window since it was shown
     std::vector<Child> children_;
     std::map<int, QButtonGroup*> groups_;   // option buttons by frame
+    ImageCache images_;   // the window's shapes and labels, its frames' too
     LayerTracker layer_;
-    ShapeSprites shapeSprites_;
-    LabelSprites labelSprites_;
 };
 
 } // namespace rollumo
