@@ -1,8 +1,10 @@
 // The play window repaints only the places a tick changed, from sprites of
 // its curved shapes. The frame that this builds up over many ticks must be
 // the frame a full repaint of the same model draws, without any clip or
-// sprite, to the pixel: at one and two device pixels per pixel, in both
-// levels, through moves, lost lives, squares, a teleport and labels.
+// cache, to the pixel: at 1, 1.5 and 2 device pixels per pixel, in both
+// levels, through moves, lost lives, squares, a teleport and labels. The
+// frames a timer draws into the backing store are held to the same at
+// every scale the command line takes.
 #include "game_fixture.h"
 
 #include "qt/render/color_conversion.h"
@@ -42,7 +44,8 @@ void PrintTo(const FrameCase& c, std::ostream* os) { *os << "level " << c.level 
 
 std::string caseName(const ::testing::TestParamInfo<FrameCase>& info)
 {
-    return "Level" + std::to_string(info.param.level) + "At" + std::to_string(int(info.param.dpr)) + "x";
+    std::string scale = QString::number(info.param.dpr).replace('.', '_').toStdString();
+    return "Level" + std::to_string(info.param.level) + "At" + scale + "x";
 }
 
 QImage blank(const QWidget& window, qreal dpr)
@@ -159,7 +162,7 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
 // A timer's frames are drawn straight into the window's backing store,
 // with no paint event; what they build there over many ticks must be what
 // a full repaint of the same model draws, at the window's own pixel ratio
-// (run at 2x too, under QT_SCALE_FACTOR=2).
+// (run at every scale the command line takes, under QT_SCALE_FACTOR).
 class BackingStoreFrame : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
     BackingStoreFrame() { playEasy(); }
@@ -216,8 +219,12 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
 INSTANTIATE_TEST_SUITE_P(Levels, BackingStoreFrame, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
+// A window at 1x rendered into pictures of other ratios. Below 1, Qt's
+// QWidget::render places the regions unscaled, so the live backing store
+// (BackingStoreFrame, run at every scale) stands for those.
 INSTANTIATE_TEST_SUITE_P(Cases, WholeFrame,
-                         ::testing::Values(FrameCase{1, 1}, FrameCase{1, 2}, FrameCase{2, 1}, FrameCase{2, 2}),
+                         ::testing::Values(FrameCase{1, 1}, FrameCase{1, 2}, FrameCase{1.5, 1}, FrameCase{1.5, 2},
+                                           FrameCase{2, 1}, FrameCase{2, 2}),
                          caseName);
 
 } // namespace
