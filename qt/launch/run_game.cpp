@@ -6,6 +6,7 @@
 #include "qt/launch/command_line.h"
 #include "qt/launch/display_failure.h"
 #include "qt/launch/offscreen_notes.h"
+#include "qt/launch/x_transport.h"
 #include "qt/host/qt_host.h"
 #include "qt/replay/replay.h"
 #include "script/recorder.h"
@@ -100,11 +101,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         return 1;
     }
     if (options.scale) qputenv("QT_SCALE_FACTOR", QByteArray::number(*options.scale));
-    // A frame is a few small places. Sent over the X connection, they cost
-    // less than the shared-memory path, whose every paint over the last
-    // frame's places waits a round trip for the server to have read them.
-    // Set by the player, the variable stays as it is.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    chooseXTransport();
 
     quietOffscreenNotes();
     QCoreApplication::setApplicationName("rollumo");
