@@ -2,7 +2,7 @@
 // does: the play screen in both levels, and the game-over screen with its
 // title grown to the largest font size. And one tick of the play screen as
 // the window follows it: the tick, finding what changed, and repainting
-// those places in the window's backing store.
+// the dirty region in the window's backing store.
 #include "qt/launch/application_setup.h"
 #include "qt/host/qt_host.h"
 #include "qt/windows/screen_window.h"

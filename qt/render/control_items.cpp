@@ -14,7 +14,7 @@ namespace rollumo {
 
 namespace {
 
-// Fills in logical pixels, kept as items in device pixels.
+// Fills given in logical pixels, stored as items in device pixels.
 class FillItems {
 public:
     FillItems(std::vector<PaintItem>& items, const ItemContext& context) : items_(items), context_(context) {}

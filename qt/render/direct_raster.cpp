@@ -31,7 +31,7 @@ inline void blendPixel(quint32& d, quint32 s)
     else if (s != 0) d = s + byteMul(d, 255 - (s >> 24));
 }
 
-// A sprite is mostly wholly opaque or wholly clear, its blending pixels on
+// A cached image is mostly wholly opaque or wholly clear, its blending pixels on
 // a thin edge: four at a time are told apart and moved whole.
 void blendLine(quint32* dst, const quint32* src, int n)
 {

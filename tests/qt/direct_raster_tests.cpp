@@ -62,7 +62,7 @@ TEST(DirectRaster, ImagesAndFillsLandAsQPainterPutsThem)
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         const QImage destination = randomImage(rng, {50, 40}, format);
         // Odd widths leave single pixels after the groups of four; the
-        // places run past the image's edges and the clip.
+        // rectangles run past the image's edges and the clip.
         const QImage blended = randomImage(rng, {23, 17}, QImage::Format_ARGB32_Premultiplied);
         const QImage opaque = randomImage(rng, {9, 30}, QImage::Format_RGB32);
         const QRect clip(3, 2, 40, 35);

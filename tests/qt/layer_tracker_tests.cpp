@@ -1,4 +1,4 @@
-// Repainting only what changed: the places a tick moved or recoloured.
+// Repainting only what changed: the dirty region of a tick that moved or recoloured.
 #include "qt/render/layer_tracker.h"
 #include "qt/render/twips.h"
 

@@ -1,5 +1,5 @@
-// The play window repaints only the places a tick changed, from sprites of
-// its curved shapes. The frame that this builds up over many ticks must be
+// The play window repaints only a tick's dirty region, from cached images
+// of its curved shapes and labels. The frame that this builds up over many ticks must be
 // the frame a full repaint of the same model draws, without any clip or
 // cache, to the pixel: at 1, 1.5 and 2 device pixels per pixel, in both
 // levels, through moves, lost lives, squares, a teleport and labels. The
@@ -90,7 +90,7 @@ protected:
     QImage fullRepaint() { return test::fullRepaint(program.frmgame, play(), GetParam().dpr); }
 
     // Lets the window paint what the last event asked for, and paints the
-    // same places into `frame`.
+    // same region into `frame`.
     void repaintInto(QImage& frame, PaintedRegions& regions)
     {
         regions.taken = QRegion();
