@@ -6,9 +6,16 @@
 
 #include <xcb/xcb.h>
 // The XKB header names a member `explicit`; it is renamed here only.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 namespace rollumo {
 namespace {
