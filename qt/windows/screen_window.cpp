@@ -4,15 +4,16 @@
 #include "qt/windows/face_button.h"
 #include "qt/render/font_mapping.h"
 #include "qt/windows/frame_box.h"
+#include "qt/windows/frame_surface.h"
 #include "qt/windows/key_codes.h"
 #include "qt/render/device_pixels.h"
 #include "qt/render/layer_painter.h"
 #include "qt/render/twips.h"
 #include "shell/screen.h"
 
-#include <QBackingStore>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -68,7 +69,11 @@ ScreenWindow::ScreenWindow(ScreenEvents& events, Screen& screen)
     follow();
 }
 
-ScreenWindow::~ScreenWindow() = default;
+ScreenWindow::~ScreenWindow()
+{
+    // The surface draws from this window's list: it goes first.
+    delete surface_;
+}
 
 void ScreenWindow::build()
 {
@@ -105,6 +110,26 @@ void ScreenWindow::build()
     }
     // A screen without controls that take the focus takes the keys itself.
     setFocusPolicy(previousInTabOrder ? Qt::NoFocus : Qt::StrongFocus);
+    if (!children_.empty()) return;
+    // No widget to paint over the drawing: the frames get a surface of their
+    // own, over the whole client area. Keys that reach it come here.
+    surface_ = new FrameSurface(
+        [this](QImage& image, const QRegion& area) {
+            renderLayer(image, layer_, area, toQColor(screen_.look().background));
+        },
+        [this](QEvent* event) { QCoreApplication::sendEvent(this, event); });
+    // A child of the window's own native window, not a widget: nothing in
+    // the widget tree can take the focus from the screen.
+    winId();
+    surface_->setParent(windowHandle());
+    surface_->setGeometry(rect());
+    surface_->setVisible(true);
+}
+
+void ScreenWindow::resizeEvent(QResizeEvent* event)
+{
+    if (surface_) surface_->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 QWidget* ScreenWindow::containerWidget(int container)
@@ -121,34 +146,15 @@ void ScreenWindow::follow(Draw draw)
     followGroups();
     const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
     if (dirty.isEmpty()) return;
-    if (draw == Draw::Now && drawNow(dirty)) return;
-    update(logicalCover(dirty, devicePixelRatio()));
+    if (!surface_) update(logicalCover(dirty, devicePixelRatio()));
+    else if (draw == Draw::Now) surface_->renderNow(dirty);
+    else surface_->renderLater(dirty);
 }
 
 ItemContext ScreenWindow::itemContext()
 {
     const qreal scale = devicePixelRatio();
     return {scale, deviceRect(rect(), scale), &images_};
-}
-
-bool ScreenWindow::drawNow(const QRegion& dirty)
-{
-    // Only over a frame Qt has drawn whole, and with no widget over the
-    // drawing that Qt would have to paint as well.
-    QWindow* handle = windowHandle();
-    QBackingStore* store = backingStore();
-    if (!drawnWhole_ || !children_.empty() || !handle || !store || !isVisible() || !handle->isExposed())
-        return false;
-    // Qt takes logical pixels: the cover of the dirty device pixels.
-    const QRegion region = logicalCover(dirty, devicePixelRatio());
-    store->beginPaint(region);
-    QPaintDevice* device = store->paintDevice();
-    const bool image = device && device->devType() == QInternal::Image;
-    if (image) renderLayer(*static_cast<QImage*>(device), layer_, dirty, toQColor(screen_.look().background));
-    store->endPaint();
-    if (!image) return false;   // a store of another kind: Qt paints it
-    store->flush(region, handle);
-    return true;
 }
 
 void ScreenWindow::followChild(const Child& child)
@@ -245,14 +251,6 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
         list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_});
         renderLayer(p, list, deviceCover(event->region(), target), background);
     }
-    if (!drawnWhole_ && (QRegion(rect()) - event->region()).isEmpty()) drawnWhole_ = true;
-}
-
-void ScreenWindow::hideEvent(QHideEvent* event)
-{
-    // Shown again, the window starts from a paint of Qt's.
-    drawnWhole_ = false;
-    QWidget::hideEvent(event);
 }
 
 bool ScreenWindow::takesKeys() const

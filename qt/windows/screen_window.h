@@ -21,6 +21,7 @@ class QRegion;
 
 namespace rollumo {
 
+class FrameSurface;
 class Screen;
 
 class ScreenWindow final : public QWidget {
@@ -32,13 +33,15 @@ public:
     Screen& screen() const { return screen_; }
     bool attached() const { return attached_; }
 
-    // Widgets and drawing after the model. Drawn now, a tick's
-    // changes go straight into the window's backing store and to the
-    // screen, as a game draws its frames: no update request, paint event
-    // or painter on the widget in between. Drawn later, or when the window
-    // cannot take them now, Qt paints them in its next pass.
+    // Widgets and drawing after the model. A screen without widgets (the
+    // play screen) draws into a FrameSurface of its own: drawn now, a
+    // tick's dirty region goes straight to the screen, as a game draws its
+    // frames; drawn later, at the window system's next frame. The other
+    // screens are painted by Qt in its next pass.
     enum class Draw : bool { Later, Now };
     void follow(Draw draw = Draw::Later);
+    // The frames' surface, for a screen without widgets; else null.
+    FrameSurface* surface() const { return surface_; }
     // The screen was shown: to the front, with the keyboard focus.
     void present();
     // The screen was unloaded: its controls are gone.
@@ -51,7 +54,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -67,14 +70,13 @@ private:
     void followChild(const Child& child);
     void followGroups();
     bool takesKeys() const;
-    bool drawNow(const QRegion& dirty);
     ItemContext itemContext();
 
     ScreenEvents& events_;
     Screen& screen_;
     bool attached_ = true;
     bool lost_ = false;
-    bool drawnWhole_ = false;   // Qt has painted all of the window since it was shown
+    FrameSurface* surface_ = nullptr;   // a child of the window's QWindow
     std::vector<Child> children_;
     std::map<int, QButtonGroup*> groups_;   // option buttons by frame
     ImageCache images_;   // the window's shapes and labels, its frames' too
