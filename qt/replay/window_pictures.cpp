@@ -4,6 +4,7 @@
 #include "qt/host/qt_host.h"
 #include "qt/windows/screen_window.h"
 
+#include <QCoreApplication>
 #include <QImageWriter>
 #include <QPixmap>
 
@@ -11,7 +12,10 @@ namespace rollumo {
 
 bool writeWindowPictures(QtHost& host, Program& program, const std::string& prefix, std::string& why)
 {
-    // Every window as the model is now, whatever paint is still pending.
+    // Every window as the model is now and as the window system has it:
+    // a window shown in the script's last moments is activated first, and
+    // shows its focus, whatever paint is still pending.
+    QCoreApplication::processEvents();
     host.repaint();
     for (Screen* screen : program.screens()) {
         ScreenWindow* w = screen->shown() ? host.window(*screen) : nullptr;

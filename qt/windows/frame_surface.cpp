@@ -13,6 +13,9 @@ namespace rollumo {
 FrameSurface::FrameSurface(Paint paint, Keys keys) : store_(this), paint_(std::move(paint)), keys_(std::move(keys))
 {
     setSurfaceType(QSurface::RasterSurface);
+    // The screen window keeps the focus and the activation; keys that
+    // reach the surface all the same are handed on.
+    setFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 QRegion FrameSurface::whole() const { return deviceRect(QRect(QPoint(0, 0), size()), devicePixelRatio()); }
