@@ -1,4 +1,4 @@
 // Rollumo: the game in its windows.
-#include "qt/run_game.h"
+#include "qt/launch/run_game.h"
 
 int main(int argc, char** argv) { return rollumo::runGame(argc, argv); }

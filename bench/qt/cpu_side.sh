@@ -7,8 +7,10 @@
 #     35x33 rectangle per 1/64 s (the floor);
 #   - bare_window --full: the same window repainting all of itself.
 # Prints each one's CPU in % of one core (all its threads, from the
-# kernel's scheduler statistics), the game's ratio to the floor and to the
-# full repaint, and the peak resident memory of each.
+# kernel's scheduler statistics), its X server's CPU over the same
+# interval and the sum of both (the transport moves work between client
+# and server, so only the total compares), the game's ratios to the floor
+# and to the full repaint, and the peak resident memory of each.
 # Usage: bench/qt/cpu_side.sh [BUILD_DIR] [SECONDS]   (default: build, 60)
 # The game sends its frames without MIT-SHM; FLOOR_ENV=QT_XCB_NO_MITSHM=1
 # runs both bare windows that way too (FLOOR_ENV: VAR=VALUE words).
@@ -30,10 +32,13 @@ peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 
 start_x game
 display_game=$display
+xgame_pid=${pids[-1]}
 start_x floor
 display_floor=$display
+xfloor_pid=${pids[-1]}
 start_x full
 display_full=$display
+xfull_pid=${pids[-1]}
 
 DISPLAY=:$display_game "$game" > "$work/game.log" 2>&1 &
 game_pid=$!
@@ -50,20 +55,29 @@ wait_window "$display_floor" bare_window > /dev/null
 wait_window "$display_full" bare_window > /dev/null
 sleep 1   # past the start-up work of all three
 
-g0=$(cpu_ns "$game_pid"); f0=$(cpu_ns "$floor_pid"); w0=$(cpu_ns "$full_pid"); s0=$(date +%s%N)
+sample() {
+    echo "$(cpu_ns "$game_pid") $(cpu_ns "$xgame_pid") $(cpu_ns "$floor_pid") $(cpu_ns "$xfloor_pid")" \
+         "$(cpu_ns "$full_pid") $(cpu_ns "$xfull_pid") $(date +%s%N)"
+}
+read -r g0 xg0 f0 xf0 w0 xw0 s0 <<< "$(sample)"
 play_for "$display_game" "$seconds"
-g1=$(cpu_ns "$game_pid"); f1=$(cpu_ns "$floor_pid"); w1=$(cpu_ns "$full_pid"); s1=$(date +%s%N)
+read -r g1 xg1 f1 xf1 w1 xw1 s1 <<< "$(sample)"
 for p in "$game_pid" "$floor_pid" "$full_pid"; do
     kill -0 "$p" 2> /dev/null || { echo "cpu_side.sh: a program stopped during the run" >&2; exit 1; }
 done
 
 awk -v g="$((g1 - g0))" -v f="$((f1 - f0))" -v w="$((w1 - w0))" -v t="$((s1 - s0))" \
+    -v xg="$((xg1 - xg0))" -v xf="$((xf1 - xf0))" -v xw="$((xw1 - xw0))" \
     -v gm="$(peak_kb "$game_pid")" -v fm="$(peak_kb "$floor_pid")" -v wm="$(peak_kb "$full_pid")" \
     'BEGIN {
-        printf "over %.1f s, %% of one core:\n", t / 1e9
-        printf "  game (Easy, playing):        %5.2f %%   peak RSS %6.1f MB\n", 100 * g / t, gm / 1024
-        printf "  bare window, 35x33 (floor):  %5.2f %%   peak RSS %6.1f MB\n", 100 * f / t, fm / 1024
-        printf "  bare window, full repaint:   %5.2f %%   peak RSS %6.1f MB\n", 100 * w / t, wm / 1024
-        printf "game / floor:  %.2f\n", g / f
-        printf "game / full:   %.2f\n", g / w
+        printf "over %.1f s, %% of one core:            client  X server   total\n", t / 1e9
+        row("game (Easy, playing):", g, xg, gm)
+        row("bare window, 35x33 (floor):", f, xf, fm)
+        row("bare window, full repaint:", w, xw, wm)
+        printf "game / floor:  %.2f client, %.2f total\n", g / f, (g + xg) / (f + xf)
+        printf "game / full:   %.2f client, %.2f total\n", g / w, (g + xg) / (w + xw)
+    }
+    function row(name, c, x, kb) {
+        printf "  %-28s %6.2f %%  %6.2f %%  %6.2f %%   peak RSS %6.1f MB\n", name, 100 * c / t, 100 * x / t,
+               100 * (c + x) / t, kb / 1024
     }'

@@ -2,10 +2,10 @@
 // does: the play screen in both levels, and the game-over screen with its
 // title grown to the largest font size. And one tick of the play screen as
 // the window follows it: the tick, finding what changed, and repainting
-// those places in the window's backing store.
-#include "qt/application_setup.h"
-#include "qt/qt_host.h"
-#include "qt/screen_window.h"
+// the dirty region in the window's backing store.
+#include "qt/launch/application_setup.h"
+#include "qt/host/qt_host.h"
+#include "qt/windows/screen_window.h"
 #include "program/program.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // screen's timer on standard output: when it was due and when it ran
 // (nanoseconds on the timers' clock) and how many ticks a late wake-up
 // dropped. Used by session.sh to measure the pace; not part of the game.
-#include "qt/qt_host.h"
-#include "qt/run_game.h"
+#include "qt/host/qt_host.h"
+#include "qt/launch/run_game.h"
 #include "program/program.h"
 
 #include <cstdio>

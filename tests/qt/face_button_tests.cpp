@@ -1,6 +1,6 @@
 // Enter on a focused command button, held: X11 may deliver its repeats as
 // plain presses, and the button must still click once per press.
-#include "qt/face_button.h"
+#include "qt/windows/face_button.h"
 
 #include <QSignalSpy>
 #include <QTest>

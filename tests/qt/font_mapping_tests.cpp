@@ -1,5 +1,5 @@
 // The game's faces and sizes on this system.
-#include "qt/font_mapping.h"
+#include "qt/render/font_mapping.h"
 
 #include <QFontInfo>
 

@@ -3,10 +3,10 @@
 // where a modal box runs its own, and tick the model's timers themselves.
 #pragma once
 
-#include "qt/label_painter.h"
-#include "qt/qt_host.h"
-#include "qt/screen_window.h"
-#include "qt/twips.h"
+#include "qt/render/label_painter.h"
+#include "qt/host/qt_host.h"
+#include "qt/windows/screen_window.h"
+#include "qt/render/twips.h"
 #include "program/program.h"
 
 #include <QCoreApplication>

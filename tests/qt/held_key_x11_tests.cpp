@@ -2,7 +2,7 @@
 // the server's own auto-repeat runs: the window must see presses only,
 // then one release. A release between the repeats is what a busy machine
 // could mistake for the player letting go.
-#include "qt/key_repeat.h"
+#include "qt/x11/key_repeat.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

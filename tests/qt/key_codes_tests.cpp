@@ -1,5 +1,5 @@
 // Qt keys as the game's key codes and modifier mask.
-#include "qt/key_codes.h"
+#include "qt/windows/key_codes.h"
 
 #include <gtest/gtest.h>
 

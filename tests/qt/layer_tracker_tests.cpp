@@ -1,6 +1,6 @@
-// Repainting only what changed: the places a tick moved or recoloured.
-#include "qt/layer_tracker.h"
-#include "qt/twips.h"
+// Repainting only what changed: the dirty region of a tick that moved or recoloured.
+#include "qt/render/layer_tracker.h"
+#include "qt/render/twips.h"
 
 #include <gtest/gtest.h>
 

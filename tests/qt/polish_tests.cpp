@@ -5,7 +5,7 @@
 // the game's icon on every window.
 #include "game_fixture.h"
 
-#include "qt/focus_ring.h"
+#include "qt/windows/focus_ring.h"
 
 #include <QApplication>
 #include <QLabel>

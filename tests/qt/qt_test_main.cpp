@@ -1,7 +1,7 @@
 // GoogleTest with one QApplication for the whole run, set up like the
 // game's own. It is made when the tests run, not when they are listed.
-#include "qt/application_setup.h"
-#include "qt/offscreen_notes.h"
+#include "qt/launch/application_setup.h"
+#include "qt/launch/offscreen_notes.h"
 
 #include <QApplication>
 

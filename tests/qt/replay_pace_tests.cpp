@@ -1,7 +1,7 @@
 // The pace of a replay's ticks, on a made-up clock: each timer's own
 // period divided by the speed, a grid that a late step keeps, no race after
 // a long stop, and speed 0 giving the windows a turn.
-#include "qt/replay_pace.h"
+#include "qt/replay/replay_pace.h"
 #include "script/simulation.h"
 
 #include <gtest/gtest.h>

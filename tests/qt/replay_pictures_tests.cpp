@@ -51,6 +51,8 @@ protected:
         std::istringstream in(script);
         runner.runAll(in);
         settle();
+        // As the game does before its pictures: the window system's news in.
+        QCoreApplication::processEvents();
         return game.exitCode() == 0 && err.isEmpty();
     }
 

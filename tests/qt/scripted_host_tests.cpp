@@ -4,7 +4,7 @@
 // answered without the player.
 #include "game_fixture.h"
 
-#include "qt/screen_timer.h"
+#include "qt/host/screen_timer.h"
 
 #include <QApplication>
 #include <QMessageBox>

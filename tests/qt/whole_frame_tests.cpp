@@ -1,15 +1,18 @@
-// The play window repaints only the places a tick changed, from sprites of
-// its curved shapes. The frame that this builds up over many ticks must be
-// the frame a full repaint of the same model draws, without any clip or
-// sprite, to the pixel: at one and two device pixels per pixel, in both
-// levels, through moves, lost lives, squares, a teleport and labels.
+// The play window draws only a tick's dirty region into its frame surface,
+// from cached images of its curved shapes and labels. The frame that this
+// builds up over many ticks must be the frame a full repaint of the same
+// model draws, without any clip or cache, to the pixel, in both levels,
+// through moves, lost lives, squares, a teleport and labels: at every scale
+// the command line takes (the frames a timer draws, run under
+// QT_SCALE_FACTOR), and in pictures of the window at 1, 1.5 and 2 device
+// pixels per pixel.
 #include "game_fixture.h"
 
-#include "qt/color_conversion.h"
-#include "qt/layer_painter.h"
+#include "qt/render/color_conversion.h"
+#include "qt/render/layer_painter.h"
+#include "qt/windows/frame_surface.h"
 #include "shell/virtual_keys.h"
 
-#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -42,7 +45,8 @@ void PrintTo(const FrameCase& c, std::ostream* os) { *os << "level " << c.level 
 
 std::string caseName(const ::testing::TestParamInfo<FrameCase>& info)
 {
-    return "Level" + std::to_string(info.param.level) + "At" + std::to_string(int(info.param.dpr)) + "x";
+    std::string scale = QString::number(info.param.dpr).replace('.', '_').toStdString();
+    return "Level" + std::to_string(info.param.level) + "At" + scale + "x";
 }
 
 QImage blank(const QWidget& window, qreal dpr)
@@ -77,6 +81,13 @@ std::string firstDifference(const QImage& a, const QImage& b)
            std::to_string(first.y()) + ")";
 }
 
+// What the surface shows, as an RGB32 image.
+QImage surfaceFrame(const ScreenWindow& window)
+{
+    if (!window.surface()) return {};
+    return window.surface()->frame().convertToFormat(QImage::Format_RGB32);
+}
+
 class WholeFrame : public GameFixture, public ::testing::WithParamInterface<FrameCase> {
 protected:
     WholeFrame() { playEasy(); }
@@ -84,19 +95,14 @@ protected:
     PlayfieldControls& field() { return program.frmgame.c(); }
     ScreenWindow& play() { return *windowOf(program.frmgame); }
 
-    QImage fullRepaint() { return test::fullRepaint(program.frmgame, play(), GetParam().dpr); }
-
-    // Lets the window paint what the last event asked for, and paints the
-    // same places into `frame`.
-    void repaintInto(QImage& frame, PaintedRegions& regions)
+    // Lets the surface draw what the last events asked for, as at the
+    // window system's next frame; counts the frames that drew in parts.
+    void drawPending(int& partial)
     {
-        regions.taken = QRegion();
-        QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
-        if (regions.taken.isEmpty()) return;
-        regions.ours = true;
-        // The region lands with its top-left corner at the offset given.
-        play().render(&frame, regions.taken.boundingRect().topLeft(), regions.taken);
-        regions.ours = false;
+        ASSERT_TRUE(play().surface());
+        play().surface()->renderNow({});
+        const QRegion drawn = play().surface()->lastDrawn();
+        if (!drawn.isEmpty() && drawn != QRegion(QRect(QPoint(0, 0), surfaceFrame(play()).size()))) ++partial;
     }
 };
 
@@ -127,50 +133,52 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
     }
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&play()));
-    PaintedRegions regions;
-    play().installEventFilter(&regions);
-    QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
-    QImage frame = blank(play(), GetParam().dpr);
-    play().render(&frame);
-
+    PaintedRegions paints;
+    play().installEventFilter(&paints);
+    const qreal dpr = GetParam().dpr;
     constexpr int kTicks = 260;
     int partial = 0;
     for (int t = 1; t <= kTicks; ++t) {
         if (const auto s = script.find(t); s != script.end()) {
             s->second();
-            repaintInto(frame, regions);
+            drawPending(partial);
         }
         ASSERT_EQ(tick(game, "gametimer"), Delivery::Handled) << "tick " << t;
         ASSERT_TRUE(game.loaded()) << "tick " << t;
-        repaintInto(frame, regions);
-        if (!regions.taken.isEmpty() && regions.taken != QRegion(play().rect())) ++partial;
+        drawPending(partial);
         if (t % 10 == 0 || t == kTicks) {
-            const QImage full = fullRepaint();
+            const QImage frame = surfaceFrame(play());
+            const QImage full = test::fullRepaint(game, play(), play().devicePixelRatio());
             ASSERT_TRUE(frame == full) << "after tick " << t << ": " << firstDifference(frame, full);
+            // A picture of the window at another ratio is a full repaint too.
+            QImage picture = blank(play(), dpr);
+            paints.ours = true;
+            play().render(&picture);
+            paints.ours = false;
+            const QImage fullAtRatio = test::fullRepaint(game, play(), dpr);
+            ASSERT_TRUE(picture == fullAtRatio) << "picture after tick " << t << ": "
+                                                << firstDifference(picture, fullAtRatio);
         }
     }
     EXPECT_EQ(program.state.level, GetParam().level);
-    EXPECT_GT(partial, kTicks / 2);   // the ticks did repaint in parts
+    EXPECT_GT(partial, kTicks / 2);   // the ticks did draw in parts
+    // The frames went to the surface, not through Qt's paint of the widget.
+    EXPECT_TRUE(paints.taken.isEmpty());
     // The script did what it says.
     EXPECT_GE(program.state.squares, GetParam().level == 1 ? 2 : 1);
     EXPECT_EQ(program.state.lives, GetParam().level == 1 ? 4 : 5);
 }
 
-// A timer's frames are drawn straight into the window's backing store,
+// A timer's frames are drawn straight into the surface's backing store,
 // with no paint event; what they build there over many ticks must be what
 // a full repaint of the same model draws, at the window's own pixel ratio
-// (run at 2x too, under QT_SCALE_FACTOR=2).
+// (run at every scale the command line takes, under QT_SCALE_FACTOR).
 class BackingStoreFrame : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
     BackingStoreFrame() { playEasy(); }
     ScreenWindow& play() { return *windowOf(program.frmgame); }
 
-    QImage stored()
-    {
-        QPaintDevice* device = play().backingStore()->paintDevice();
-        if (!device || device->devType() != QInternal::Image) return {};
-        return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
-    }
+    QImage stored() { return surfaceFrame(play()); }
     QImage fullRepaint() { return test::fullRepaint(program.frmgame, play(), play().devicePixelRatio()); }
 };
 
@@ -216,8 +224,12 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
 INSTANTIATE_TEST_SUITE_P(Levels, BackingStoreFrame, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
+// Pictures of the window at other ratios. Below 1, Qt's QWidget::render
+// places the regions unscaled, so the live backing store (BackingStoreFrame,
+// run at every scale) stands for those.
 INSTANTIATE_TEST_SUITE_P(Cases, WholeFrame,
-                         ::testing::Values(FrameCase{1, 1}, FrameCase{1, 2}, FrameCase{2, 1}, FrameCase{2, 2}),
+                         ::testing::Values(FrameCase{1, 1}, FrameCase{1, 2}, FrameCase{1.5, 1}, FrameCase{1.5, 2},
+                                           FrameCase{2, 1}, FrameCase{2, 2}),
                          caseName);
 
 } // namespace

@@ -1,0 +1,28 @@
+#include "qt/launch/application_setup.h"
+
+#include "qt/render/font_mapping.h"
+#include "qt/windows/game_icon.h"
+#include "qt/windows/game_style.h"
+#include "qt/x11/key_repeat.h"
+
+#include <QApplication>
+
+namespace rollumo {
+
+void prepareApplication(QApplication& app)
+{
+    auto* style = new GameStyle;
+    app.setStyle(style);
+    app.setPalette(style->standardPalette());
+    // Every window shows the game's icon, message boxes too.
+    app.setWindowIcon(gameIcon());
+    installFontSubstitutions();
+    Font defaultFont;   // the screens' default: MS Sans Serif, 8.25 pt
+    app.setFont(toQFont(defaultFont));
+    // Play! unloads the start screen before it shows the play screen; no
+    // window is open in between, and the game goes on.
+    app.setQuitOnLastWindowClosed(false);
+    useDetectableKeyRepeat();
+}
+
+} // namespace rollumo

@@ -1,0 +1,138 @@
+#include "qt/launch/command_line.h"
+
+#include <QCommandLineParser>
+
+#include <cmath>
+
+namespace rollumo {
+
+const char* const gameHelpText = R"(Usage: rollumo [OPTION]...
+Rollumo, a maze game: steer the ball with the arrow keys through a maze of
+coloured shapes. The colour of what it touches decides what happens: lose a
+life, collect a square, change level, teleport or win.
+
+Options:
+  -h, --help          print this help and exit
+      --version       print the version and exit
+      --scale FACTOR  draw every window at FACTOR times its size, from 0.5
+                      to 4 (as QT_SCALE_FACTOR does)
+      --record FILE   write the game as it is played to FILE, a script that
+                      rollumo-sim runs (rollumo-sim --verify FILE checks it)
+      --replay FILE   play the rollumo-sim script FILE in the windows; the
+                      player's keys and clicks are ignored until it has run
+                      out, then the player takes over
+      --speed X       replay at X times the game's pace (default 1; 0 as
+                      fast as possible)
+      --screenshot PREFIX
+                      when the replay has run out, write each shown window
+                      as PREFIX-SCREEN.png (PREFIX-frmgame.png, ...) and exit
+
+Qt's own options, such as -platform NAME and -display DISPLAY, work too.
+
+Exit status:
+  0  the game ended normally
+  1  no display could be opened, the game stopped with a fatal error, or a
+     screenshot could not be written (or the game ended before the script)
+  2  the command line was bad, FILE could not be created or read, or a line
+     of the replayed script was bad (reported as rollumo-sim reports it)
+)";
+
+namespace {
+
+constexpr double kMinScale = 0.5;
+constexpr double kMaxScale = 4.0;
+
+// Options QGuiApplication and QApplication take out of argv themselves.
+const char* const kQtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
+};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+std::string bad(const QString& what)
+{
+    return "rollumo: " + what.toStdString() + " (try 'rollumo --help')";
+}
+
+// The parser names an unknown option without its dashes; say it as typed.
+QString asWritten(const QStringList& arguments, const QString& name)
+{
+    for (const QString& arg : arguments.mid(1)) {
+        if (arg == "--") break;
+        QString bare = arg;
+        while (bare.startsWith('-')) bare.remove(0, 1);
+        if (bare.section('=', 0, 0) == name) return arg.section('=', 0, 0);
+    }
+    return name;
+}
+
+} // namespace
+
+GameCommandLine parseGameCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // Qt's options are written with one dash, as words.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
+    const QCommandLineOption scale("scale", QString(), "FACTOR");
+    const QCommandLineOption record("record", QString(), "FILE");
+    const QCommandLineOption replay("replay", QString(), "FILE");
+    const QCommandLineOption speed("speed", QString(), "X");
+    const QCommandLineOption screenshot("screenshot", QString(), "PREFIX");
+    parser.addOptions({help, version, scale, record, replay, speed, screenshot});
+    for (const char* name : kQtValueOptions) parser.addOption(QCommandLineOption(name, QString(), "value"));
+    for (const char* name : kQtFlagOptions) parser.addOption(QCommandLineOption(name));
+
+    GameCommandLine out;
+    const auto fail = [&](std::string message) {
+        out.action = GameCommandLine::Action::Bad;
+        out.message = std::move(message);
+        return out;
+    };
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return fail(bad(QString("unknown option '%1'").arg(asWritten(arguments, parser.unknownOptionNames().constFirst()))));
+        QString why = parser.errorText();
+        if (why.endsWith('.')) why.chop(1);
+        if (!why.isEmpty()) why[0] = why[0].toLower();
+        return fail(bad(why));
+    }
+    if (parser.isSet(help)) {
+        out.action = GameCommandLine::Action::Help;
+        return out;
+    }
+    if (parser.isSet(version)) {
+        out.action = GameCommandLine::Action::Version;
+        return out;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(bad(QString("unexpected argument '%1'").arg(parser.positionalArguments().constFirst())));
+    out.options.displayNamed = parser.isSet("platform") || parser.isSet("display");
+    if (parser.isSet(scale)) {
+        bool ok = false;
+        const QString text = parser.value(scale);
+        const double factor = text.toDouble(&ok);
+        if (!ok || !(factor >= kMinScale && factor <= kMaxScale))
+            return fail("rollumo: --scale " + text.toStdString() + ": the factor must be from 0.5 to 4");
+        out.options.scale = factor;
+    }
+    const auto path = [&](const QCommandLineOption& o) { return parser.value(o).toLocal8Bit().toStdString(); };
+    if (parser.isSet(record)) out.options.record = path(record);
+    if (parser.isSet(replay)) out.options.replay = path(replay);
+    for (const QCommandLineOption* o : {&speed, &screenshot})
+        if (parser.isSet(*o) && !out.options.replay)
+            return fail(bad(QString("--%1 needs --replay").arg(o->names().constFirst())));
+    if (parser.isSet(speed)) {
+        bool ok = false;
+        const QString text = parser.value(speed);
+        const double x = text.toDouble(&ok);
+        if (!ok || !(x >= 0) || !std::isfinite(x))
+            return fail("rollumo: --speed " + text.toStdString() + ": the speed must be a number from 0 up");
+        out.options.speed = x;
+    }
+    if (parser.isSet(screenshot)) out.options.screenshot = path(screenshot);
+    return out;
+}
+
+} // namespace rollumo

@@ -1,0 +1,25 @@
+#include "qt/launch/offscreen_notes.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+
+namespace rollumo {
+
+namespace {
+
+QtMessageHandler g_previous = nullptr;
+
+void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (g_previous) g_previous(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+void quietOffscreenNotes() { g_previous = qInstallMessageHandler(dropOffscreenNotes); }
+
+} // namespace rollumo

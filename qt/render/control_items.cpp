@@ -1,0 +1,182 @@
+#include "qt/render/control_items.h"
+
+#include "qt/render/color_conversion.h"
+#include "qt/render/device_pixels.h"
+#include "qt/render/image_cache.h"
+#include "qt/render/label_painter.h"
+#include "qt/render/shape_passes.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+namespace rollumo {
+
+namespace {
+
+// Fills given in logical pixels, stored as items in device pixels.
+class FillItems {
+public:
+    FillItems(std::vector<PaintItem>& items, const ItemContext& context) : items_(items), context_(context) {}
+
+    void fillRect(const QRect& logical, const QColor& color)
+    {
+        QRect r = deviceRect(logical, context_.scale);
+        if (!context_.bounds.isNull()) r &= context_.bounds;
+        if (r.isEmpty()) return;
+        items_.push_back({r, color.rgba(), {}});
+    }
+    void fillRect(int x, int y, int w, int h, const QColor& color) { fillRect(QRect(x, y, w, h), color); }
+
+private:
+    std::vector<PaintItem>& items_;
+    const ItemContext& context_;
+};
+
+// A cache key: the bytes of the values that decide an image's pixels.
+class Key {
+public:
+    explicit Key(char kind) { bytes_.append(kind); }
+    Key& operator<<(qint64 v)
+    {
+        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    Key& operator<<(double v)
+    {
+        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    Key& operator<<(const QRect& r) { return *this << qint64(r.x()) << qint64(r.y()) << qint64(r.width()) << qint64(r.height()); }
+    Key& operator<<(std::string_view s)
+    {
+        *this << qint64(s.size());
+        bytes_.append(s.data(), qsizetype(s.size()));
+        return *this;
+    }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+QImage blank(const QSize& size, QImage::Format format)
+{
+    QImage image(size, format);
+    image.fill(format == QImage::Format_RGB32 ? QColor(Qt::black) : QColor(Qt::transparent));
+    return image;
+}
+
+// An image of the part `visible` of a control at `at` (both device pixels),
+// from the cache when there is one.
+// `logical` draws in logical pixels, through Qt's own device pixel ratio
+// where Qt applies one (above 1), as a widget's text is drawn; otherwise
+// the drawing is in device pixels.
+template <class Draw>
+QImage imageOf(const Key& key, const QRect& at, const QRect& visible, QImage::Format format, const ItemContext& c,
+               bool logical, Draw&& draw)
+{
+    const auto make = [&] {
+        QImage image = blank(visible.size(), format);
+        const QPointF offset(at.topLeft() - visible.topLeft());
+        {
+            const bool hidpi = logical && c.scale > 1;
+            if (hidpi) image.setDevicePixelRatio(c.scale);
+            QPainter p(&image);
+            // A world transform, even a null one, sends text down another path.
+            if (!offset.isNull()) p.translate(hidpi ? offset / c.scale : offset);
+            if (logical && !hidpi) p.scale(c.scale, c.scale);
+            draw(p);
+        }
+        image.setDevicePixelRatio(1);   // laid in device pixels
+        return image;
+    };
+    return c.cache ? c.cache->get(key.bytes(), make) : make();
+}
+
+QRect visiblePart(const QRect& device, const ItemContext& c)
+{
+    return c.bounds.isNull() ? device : device & c.bounds;
+}
+
+} // namespace
+
+void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rect, const ItemContext& c)
+{
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    if (s.look.outline == Outline::Rectangle) {
+        FillItems fills(items, c);
+        paintRectangle(fills, s, rect);
+        return;
+    }
+    const QRect at = deviceRect(rect, c.scale);
+    const QRect visible = visiblePart(at, c);
+    if (visible.isEmpty()) return;
+    const auto border = borderColor(s.look);
+    // Relative to the shape's own top-left device pixel.
+    const QRectF outer(QPointF(0, 0), QSizeF(at.size()));
+    const QRect innerRect = border ? deviceRect(rect.adjusted(1, 1, -1, -1), c.scale) : at;
+    const QRectF inner(innerRect.translated(-at.topLeft()));
+    const QRect part = visible.translated(-at.topLeft());
+    const ShapeLook& look = s.look;
+    const auto common = [&](char kind) {
+        Key k(kind);
+        k << qint64(look.outline) << qint64(look.fill) << qint64(border ? border->rgba() : 0) << outer.toRect()
+          << inner.toRect() << part << c.scale;
+        return k;
+    };
+    if (border) {
+        Key k = common('b');
+        k << qint64(solidFill(s) ? 1 : 0);
+        items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false, [&](QPainter& p) {
+                             paintCurvedBorder(p, s, outer, inner);
+                         })});
+    }
+    if (look.fill == Fill::None) return;
+    // A hatch's columns stand where the window's pattern puts them.
+    std::vector<QRect> hatch;
+    Key k = common('f');
+    if (const auto fill = solidFill(s)) {
+        k << qint64(fill->rgba());
+    } else {
+        struct Columns {
+            std::vector<QRect>& out;
+            qreal scale;
+            QPoint origin;
+            void fillRect(int x, int y, int w, int h, const QColor&)
+            {
+                out.push_back(deviceRect(QRect(x, y, w, h), scale).translated(-origin));
+            }
+        } columns{hatch, c.scale, at.topLeft()};
+        paintHatch(columns, rect, QColor());
+        k << qint64(look.fillColor) << qint64(hatch.size());
+        for (const QRect& r : hatch) k << r;
+    }
+    items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false, [&](QPainter& p) {
+                         paintCurvedFill(p, s, inner, hatch);
+                     })});
+}
+
+void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rect, const ItemContext& c)
+{
+    if (rect.isEmpty()) return;
+    const QRect at = deviceRect(rect, c.scale);
+    // Cut at whole logical pixels, so that the text keeps its place on the
+    // device grid.
+    const QRect visible =
+        c.bounds.isNull() ? at : deviceRect(rect & logicalCover(c.bounds, c.scale), c.scale) & at;
+    if (visible.isEmpty()) return;
+    Key k('l');
+    k << l.Caption << qint64(l.ForeColor) << qint64(l.BackColor) << qint64(l.align) << l.font.face
+      << double(l.font.size) << qint64(l.font.bold) << qint64(l.font.italic) << qint64(rect.width())
+      << qint64(rect.height()) << visible.translated(-at.topLeft()) << QRect(QPoint(0, 0), at.size()) << c.scale;
+    // A label paints its whole rectangle, background then text, so the image
+    // is opaque and what lies below never shows through it.
+    items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_RGB32, c, true, [&](QPainter& p) {
+                         // The device rectangle may reach past the scaled logical one.
+                         p.fillRect(QRectF(QPointF(0, 0), QSizeF(at.size()) / c.scale), toQColor(l.BackColor));
+                         paintLabel(p, l, QRect(QPoint(0, 0), rect.size()));
+                     })});
+}
+
+} // namespace rollumo

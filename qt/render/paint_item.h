@@ -1,0 +1,22 @@
+// One entry of a screen's paint list: an opaque fill, or a cached image
+// laid source-over, at a rectangle in device pixels.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+namespace rollumo {
+
+struct PaintItem {
+    QRect rect;       // device pixels
+    QRgb color = 0;   // the fill's colour, opaque, when there is no image
+    QImage image;     // rect's size: RGB32 (opaque) or premultiplied ARGB32
+
+    bool operator==(const PaintItem& o) const
+    {
+        return rect == o.rect && color == o.color && image.cacheKey() == o.image.cacheKey();
+    }
+};
+
+} // namespace rollumo

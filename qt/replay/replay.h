@@ -1,0 +1,56 @@
+// Plays a rollumo-sim script in the windows: its ticks at the game's pace
+// times a speed, its clicks, keys and closes between them as written. The
+// player's clicks and keys wait until the script has run out; then the
+// player takes over, or, with a picture prefix, each shown window is
+// written as a PNG and the game exits.
+#pragma once
+
+#include "qt/replay/replay_pace.h"
+#include "script/script.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace rollumo {
+
+class Program;
+class QtHost;
+
+class Replay final : public QObject {
+    Q_OBJECT
+public:
+    // `speed` 0 runs as fast as it can. Bad lines are reported on standard
+    // error as rollumo-sim reports them, and skipped.
+    Replay(QtHost& host, Program& program, std::string script, double speed,
+           std::optional<std::string> picturePrefix);
+
+    // How long a message box shows before the replay answers it.
+    static int boxMs(double speed);
+
+    // Begins once the event loop runs.
+    void start();
+
+    // The process's exit code, from the game's: 2 when a line of the
+    // script was bad, 1 when the pictures could not be written.
+    int exitCode(int gameExitCode);
+
+private:
+    void step();
+    void wakeIn(ReplayPace::Nanos wait);
+    void finish();
+
+    QtHost& host_;
+    Program& program_;
+    std::istringstream script_;
+    ScriptRunner runner_;
+    ReplayPace pace_;
+    std::optional<std::string> picturePrefix_;
+    QTimer wake_;
+    bool picturesWritten_ = false;
+};
+
+} // namespace rollumo

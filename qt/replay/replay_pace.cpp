@@ -1,0 +1,34 @@
+#include "qt/replay/replay_pace.h"
+
+#include "shell/screen.h"
+
+#include <cmath>
+
+namespace rollumo {
+
+ReplayPace::ReplayPace(double speed, Clock clock)
+    : speed_(speed), clock_(std::move(clock)), last_(clock_()), sliceStart_(last_)
+{
+}
+
+bool ReplayPace::due(const Screen& screen, std::size_t timer)
+{
+    wait_ = 0;
+    if (speed_ == 0) return !sliceOver();
+    const auto controls = screen.controls();
+    Timer* const* t = timer < controls.size() ? std::get_if<Timer*>(&controls[timer].ptr) : nullptr;
+    // Not a timer of a loaded screen: the lifecycle turns it away at once.
+    if (!t) return true;
+    const auto period = static_cast<Nanos>(std::llround(static_cast<double>(timerPeriod((*t)->Interval)) / speed_));
+    const Nanos next = last_ + period;
+    const Nanos now = clock_();
+    if (now < next) {
+        wait_ = next - now;
+        return false;
+    }
+    // Far behind, as after a message box: go on from now rather than race.
+    last_ = now - next > TickPacer::kMaxCatchUp * period ? now : next;
+    return true;
+}
+
+} // namespace rollumo

@@ -1,0 +1,296 @@
+#include "qt/windows/screen_window.h"
+
+#include "qt/render/color_conversion.h"
+#include "qt/windows/face_button.h"
+#include "qt/render/font_mapping.h"
+#include "qt/windows/frame_box.h"
+#include "qt/windows/frame_surface.h"
+#include "qt/windows/key_codes.h"
+#include "qt/render/device_pixels.h"
+#include "qt/render/layer_painter.h"
+#include "qt/render/twips.h"
+#include "shell/screen.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QWindow>
+
+namespace rollumo {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+template <class W>
+void setGeometryOf(W* w, const Geometry& g)
+{
+    const QRect r = pixelRect(g);
+    if (w->geometry() != r) w->setGeometry(r);
+}
+
+void setShown(QWidget* w, bool visible)
+{
+    if (w->isHidden() == visible) w->setHidden(!visible);
+}
+
+void setColors(QWidget* w, QPalette::ColorRole textRole, Color text, QPalette::ColorRole backRole, Color back)
+{
+    const QColor t = toQColor(text), b = toQColor(back);
+    QPalette pal = w->palette();
+    if (pal.color(textRole) == t && pal.color(backRole) == b) return;
+    pal.setColor(textRole, t);
+    pal.setColor(backRole, b);
+    w->setPalette(pal);
+}
+
+void setFontOf(QWidget* w, const Font& font)
+{
+    const QFont f = toQFont(font);
+    if (w->font() != f) w->setFont(f);
+}
+
+} // namespace
+
+ScreenWindow::ScreenWindow(ScreenEvents& events, Screen& screen)
+    : QWidget(nullptr), events_(events), screen_(screen)
+{
+    const ScreenLook& look = screen.look();
+    setObjectName(qs(look.name));
+    setWindowTitle(qs(look.caption));
+    // The client area is the layout's, and stays so whatever is drawn in it.
+    setFixedSize(twipsToPixels(look.width), twipsToPixels(look.height));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    build();
+    follow();
+}
+
+ScreenWindow::~ScreenWindow()
+{
+    // The surface draws from this window's list: it goes first.
+    delete surface_;
+}
+
+void ScreenWindow::build()
+{
+    const auto controls = screen_.controls();
+    QWidget* previousInTabOrder = nullptr;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlRef& c = controls[i];
+        QWidget* parent = containerWidget(c.container);
+        QWidget* w = nullptr;
+        if (std::holds_alternative<CommandButton*>(c.ptr)) {
+            auto* b = new FaceButton(parent);
+            connect(b, &QPushButton::clicked, this, [this, i] { events_.click(screen_, i); });
+            w = b;
+        } else if (std::holds_alternative<OptionButton*>(c.ptr)) {
+            auto* o = new QRadioButton(parent);
+            o->setBackgroundRole(QPalette::Window);
+            o->setAutoFillBackground(true);
+            QButtonGroup*& group = groups_[c.container];
+            if (!group) group = new QButtonGroup(this);
+            group->addButton(o);
+            connect(o, &QRadioButton::clicked, this, [this, i] { events_.click(screen_, i); });
+            w = o;
+        } else if (std::holds_alternative<Frame*>(c.ptr)) {
+            w = new FrameBox(screen_, i, parent, &images_);
+        } else {
+            continue;   // shapes and labels are painted; timers are the host's
+        }
+        w->setObjectName(qs(c.name));
+        children_.push_back({i, w});
+        if (w->focusPolicy() != Qt::NoFocus) {
+            if (previousInTabOrder) setTabOrder(previousInTabOrder, w);
+            previousInTabOrder = w;
+        }
+    }
+    // A screen without controls that take the focus takes the keys itself.
+    setFocusPolicy(previousInTabOrder ? Qt::NoFocus : Qt::StrongFocus);
+    if (!children_.empty()) return;
+    // No widget to paint over the drawing: the frames get a surface of their
+    // own, over the whole client area. Keys that reach it come here.
+    surface_ = new FrameSurface(
+        [this](QImage& image, const QRegion& area) {
+            renderLayer(image, layer_, area, toQColor(screen_.look().background));
+        },
+        [this](QEvent* event) { QCoreApplication::sendEvent(this, event); });
+    // A child of the window's own native window, not a widget: nothing in
+    // the widget tree can take the focus from the screen.
+    winId();
+    surface_->setParent(windowHandle());
+    surface_->setGeometry(rect());
+    surface_->setVisible(true);
+}
+
+void ScreenWindow::resizeEvent(QResizeEvent* event)
+{
+    if (surface_) surface_->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+QWidget* ScreenWindow::containerWidget(int container)
+{
+    for (const Child& child : children_)
+        if (static_cast<int>(child.index) == container) return child.widget;
+    return this;
+}
+
+void ScreenWindow::follow(Draw draw)
+{
+    if (!attached_) return;
+    for (const Child& child : children_) followChild(child);
+    followGroups();
+    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
+    if (dirty.isEmpty()) return;
+    if (!surface_) update(logicalCover(dirty, devicePixelRatio()));
+    else if (draw == Draw::Now) surface_->renderNow(dirty);
+    else surface_->renderLater(dirty);
+}
+
+ItemContext ScreenWindow::itemContext()
+{
+    const qreal scale = devicePixelRatio();
+    return {scale, deviceRect(rect(), scale), &images_};
+}
+
+void ScreenWindow::followChild(const Child& child)
+{
+    const ControlRef& c = screen_.controls()[child.index];
+    if (auto* const* b = std::get_if<CommandButton*>(&c.ptr)) {
+        auto* w = static_cast<QPushButton*>(child.widget);
+        const CommandButton& m = **b;
+        setGeometryOf(w, m);
+        if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
+        setColors(w, QPalette::ButtonText, kWindowText, QPalette::Button, m.BackColor);
+        setFontOf(w, m.font);
+        if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
+        setShown(w, m.Visible);
+    } else if (auto* const* o = std::get_if<OptionButton*>(&c.ptr)) {
+        auto* w = static_cast<QRadioButton*>(child.widget);
+        const OptionButton& m = **o;
+        setGeometryOf(w, m);
+        if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
+        setColors(w, QPalette::WindowText, m.ForeColor, QPalette::Window, m.BackColor);
+        setFontOf(w, m.font);
+        if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
+        setShown(w, m.Visible);
+    } else if (auto* const* f = std::get_if<Frame*>(&c.ptr)) {
+        auto* w = static_cast<FrameBox*>(child.widget);
+        setGeometryOf(w, **f);
+        w->follow(**f);
+        setShown(w, (*f)->Visible);
+    }
+}
+
+void ScreenWindow::followGroups()
+{
+    // The model holds the selection. An exclusive group cannot clear its
+    // last checked button, so it lets go while it takes the model's state.
+    const auto controls = screen_.controls();
+    for (const Child& child : children_) {
+        auto* const* o = std::get_if<OptionButton*>(&controls[child.index].ptr);
+        if (!o) continue;
+        auto* w = static_cast<QRadioButton*>(child.widget);
+        if (w->isChecked() == (*o)->Value) continue;
+        QButtonGroup* group = groups_[controls[child.index].container];
+        group->setExclusive(false);
+        w->setChecked((*o)->Value);
+        group->setExclusive(true);
+    }
+}
+
+void ScreenWindow::present()
+{
+    if (!attached_) return;
+    show();
+    raise();
+    activateWindow();
+    if (focusPolicy() != Qt::NoFocus) {
+        setFocus(Qt::ActiveWindowFocusReason);
+    } else if (!focusWidget()) {
+        focusNextChild();
+    }
+}
+
+void ScreenWindow::detach()
+{
+    attached_ = false;
+    hide();
+}
+
+void ScreenWindow::windowLost()
+{
+    lost_ = true;
+    close();
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const QColor background = toQColor(screen_.look().background);
+    if (!attached_) {
+        p.fillRect(event->rect(), background);
+        return;
+    }
+    // Painted as the model is now: what changed outside this paint comes in
+    // a paint of its own.
+    const qreal scale = devicePixelRatio();
+    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
+    if (!(dirty - deviceCover(event->region(), scale)).isEmpty())
+        update(logicalCover(dirty - deviceCover(event->region(), scale), scale));
+    const qreal target = paintScale(p, scale);
+    if (target == scale) {
+        renderLayer(p, layer_, deviceCover(event->region(), scale), background);
+    } else {
+        // Rendered into a device of another scale (a picture): a list of its own.
+        LayerTracker list;
+        list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_});
+        renderLayer(p, list, deviceCover(event->region(), target), background);
+    }
+}
+
+bool ScreenWindow::takesKeys() const
+{
+    // Keys reach the screen itself only when no control of it holds the
+    // focus, as on the play screen, which has none.
+    const QWidget* f = focusWidget();
+    return focusPolicy() != Qt::NoFocus && (!f || f == this);
+}
+
+void ScreenWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A held key repeats as further key-downs.
+    const auto code = virtualKeyCode(event->key());
+    if (!attached_ || !takesKeys() || !code) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    events_.key(screen_, true, *code, shiftMask(event->modifiers()));
+}
+
+void ScreenWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    // X11 sends a release before every repeated press of a held key; the
+    // key is still down, so the step it set must stay.
+    if (event->isAutoRepeat()) return;
+    const auto code = virtualKeyCode(event->key());
+    if (!attached_ || !takesKeys() || !code) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    events_.key(screen_, false, *code, shiftMask(event->modifiers()));
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* event)
+{
+    // The logic decides what closing means: it unloads this screen, and
+    // ends the program when none is left.
+    event->ignore();
+    if (attached_) events_.close(screen_);
+}
+
+} // namespace rollumo
