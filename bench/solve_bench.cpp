@@ -75,9 +75,9 @@ int main()
             status = 1;
             continue;
         }
-        std::printf("%-11s %4s %6ld %7.2f %7d %5d %8.2f %12llu %6ld MB\n", words[option].data(),
-                    f.won ? "yes" : "no", f.ticks, static_cast<double>(f.ticks) / 64, f.squares, f.lives, f.seconds,
-                    f.states, usage.ru_maxrss / 1024);
+        std::printf("%-11s %4s %6ld %7.2f %7d %5d %8.2f %12llu %6ld MB\n", words[option].data(), f.won ? "yes" : "no",
+                    f.ticks, static_cast<double>(f.ticks) / 64, f.squares, f.lives, f.seconds, f.states,
+                    usage.ru_maxrss / 1024);
     }
     return status;
 }

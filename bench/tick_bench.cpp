@@ -22,7 +22,7 @@ struct Playing {
         sim.runner.runLine("click frmstart.opt(0)", 1);
         sim.runner.runLine("click frmstart.cmdplay", 2);
         if (level2) {
-            sim.runner.runLine("tick 240", 3);   // every hidden ball below the edge: all eight respawn
+            sim.runner.runLine("tick 240", 3); // every hidden ball below the edge: all eight respawn
             sim.runner.runLine("set frmgame.shpball.Left 13600", 4);
             sim.runner.runLine("set frmgame.shpball.Top 3800", 5);
             sim.runner.runLine("tick", 6);

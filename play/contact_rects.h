@@ -95,11 +95,10 @@ private:
         const auto at = [block](const Edges& a) {
             return _mm_load_si128(reinterpret_cast<const __m128i*>(a.data() + block));
         };
-        const __m128i overlap = _mm_and_si128(
-            _mm_and_si128(_mm_cmplt_epi32(_mm_set1_epi32(ball.left), at(right_)),
-                          _mm_cmplt_epi32(at(left_), _mm_set1_epi32(ball.right))),
-            _mm_and_si128(_mm_cmplt_epi32(_mm_set1_epi32(ball.top), at(bottom_)),
-                          _mm_cmplt_epi32(at(top_), _mm_set1_epi32(ball.bottom))));
+        const __m128i overlap = _mm_and_si128(_mm_and_si128(_mm_cmplt_epi32(_mm_set1_epi32(ball.left), at(right_)),
+                                                            _mm_cmplt_epi32(at(left_), _mm_set1_epi32(ball.right))),
+                                              _mm_and_si128(_mm_cmplt_epi32(_mm_set1_epi32(ball.top), at(bottom_)),
+                                                            _mm_cmplt_epi32(at(top_), _mm_set1_epi32(ball.bottom))));
         return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(overlap)));
 #else
         unsigned hits = 0;

@@ -55,7 +55,7 @@ bool GameScreen::checkwall(i16 index)
     if (isDeadlyLevel2Extra(w.BackColor) && s.level == 2) loselife();
     if (w.BackColor == colors::orange && s.level == 2) {
         addsquare();
-        return true;   // won: the tick ends here and opens the game-over screen
+        return true; // won: the tick ends here and opens the game-over screen
     }
     return false;
 }

@@ -76,8 +76,8 @@ GameEnd GameScreen::step()
     // same overlap test first and do nothing for the others.
     Rect32 ball = contactRect(k.shpball);
     for (std::size_t i = contactRects_.next(ball, 0); i < kWallCount; i = contactRects_.next(ball, i + 1)) {
-        if (checkwall(static_cast<i16>(i))) return GameEnd::Won;   // the goal ends the tick at once
-        ball = contactRect(k.shpball);   // a rule may have moved the ball
+        if (checkwall(static_cast<i16>(i))) return GameEnd::Won; // the goal ends the tick at once
+        ball = contactRect(k.shpball);                           // a rule may have moved the ball
     }
 
     k.shpball.Left = addSingle(k.shpball.Left, dx);
@@ -111,10 +111,7 @@ GameEnd GameScreen::step()
     return GameEnd::None;
 }
 
-PlayPosition GameScreen::position() const
-{
-    return {state_, session_.random, c(), dx, dy, ticks, fallspeed};
-}
+PlayPosition GameScreen::position() const { return {state_, session_.random, c(), dx, dy, ticks, fallspeed}; }
 
 void GameScreen::setPosition(const PlayPosition& p)
 {

@@ -10,7 +10,6 @@
 
 namespace rollumo {
 
-
 // The ball's step per tick while an arrow key is held (twips).
 inline constexpr i16 kBallStep = 50;
 

@@ -22,7 +22,7 @@ struct BoundTest {
 struct ObstacleRow {
     std::uint8_t obstacle;
     Axis axis;
-    bool subtract;   // rows whose positive speed moves up
+    bool subtract; // rows whose positive speed moves up
     i16 GameState::*speed;
     BoundTest first, second;
 };
@@ -44,7 +44,6 @@ constexpr std::array<ObstacleRow, 8> kObstacles{{
     {15, Axis::Vertical, false, &GameState::speed15, {15, kBottomLine}, {kShelf, 15}},
     {18, Axis::Vertical, false, &GameState::speed18, {18, kBottomLine}, {kShelf, 18}},
 }};
-
 
 bool holds(const std::array<Shape, kWallCount>& wall, Axis axis, BoundTest t)
 {

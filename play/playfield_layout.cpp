@@ -81,8 +81,8 @@ constexpr std::array<WallRow, kWallCount> kWalls{{
 }};
 // clang-format on
 
-Label statusLabel(std::string caption, Geometry g, Color fore, Single size, Align align,
-                  Color back = black, bool bold = false)
+Label statusLabel(std::string caption, Geometry g, Color fore, Single size, Align align, Color back = black,
+                  bool bold = false)
 {
     Label l;
     static_cast<Geometry&>(l) = g;
@@ -110,8 +110,8 @@ PlayfieldControls makeLayout()
     }
     c.shpball = {{600, 2640, 495, 495}, red, true, ovalDefault};
     // Its white BackColor is never drawn: only the orange border shows.
-    c.shpteleport = {{13200, 8760, 1575, 975}, white, false,
-                     {Outline::Rectangle, Fill::None, 0, Border::Colored, orange}};
+    c.shpteleport = {
+        {13200, 8760, 1575, 975}, white, false, {Outline::Rectangle, Fill::None, 0, Border::Colored, orange}};
 
     constexpr Align L = Align::Left, C = Align::Center;
     c.label5 = statusLabel("Squares Collected:", {240, 240, 2535, 495}, yellow, 13.5f, L);

@@ -2,8 +2,7 @@
 
 namespace rollumo {
 
-Program::Program(Host& host)
-    : Session(host), frmstart(*this), frmhelp(*this), frmgame(*this), frmgameover(*this)
+Program::Program(Host& host) : Session(host), frmstart(*this), frmhelp(*this), frmgame(*this), frmgameover(*this)
 {
     lifecycle.manage(screens());
 }

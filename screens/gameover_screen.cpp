@@ -10,7 +10,7 @@ namespace {
 
 using namespace colors;
 constexpr std::string_view kSans = faces::sansSerif;
-constexpr Single kTitleGrowth = 10;   // points per tick of Timer1
+constexpr Single kTitleGrowth = 10; // points per tick of Timer1
 
 Label label(std::string caption, Geometry g, Color fore, Font font, Align align)
 {
@@ -54,9 +54,8 @@ GameOverControls makeLayout()
 std::vector<ControlRef> GameOverLayout::directory(GameOverControls& c)
 {
     return {
-        {"lblgameover", &c.lblgameover}, {"cmdquit", &c.cmdquit}, {"cmdmain", &c.cmdmain},
-        {"Label1", &c.Label1},           {"lblrank", &c.lblrank}, {"lblwinner", &c.lblwinner},
-        {"Timer1", &c.Timer1},
+        {"lblgameover", &c.lblgameover}, {"cmdquit", &c.cmdquit},     {"cmdmain", &c.cmdmain}, {"Label1", &c.Label1},
+        {"lblrank", &c.lblrank},         {"lblwinner", &c.lblwinner}, {"Timer1", &c.Timer1},
     };
 }
 

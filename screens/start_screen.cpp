@@ -11,7 +11,7 @@ namespace {
 
 using namespace colors;
 constexpr std::string_view kSans = faces::sansSerif;
-constexpr int kExclamation = 48;   // one OK button, warning icon
+constexpr int kExclamation = 48; // one OK button, warning icon
 
 CommandButton menuButton(std::string caption, Geometry g)
 {
@@ -66,15 +66,9 @@ std::vector<ControlRef> StartLayout::directory(StartControls& c)
 {
     constexpr int frame1 = 0, frame2 = 5;
     return {
-        {"Frame1", &c.Frame1},
-        {"cmdplay", &c.cmdplay, frame1},
-        {"cmdhelp", &c.cmdhelp, frame1},
-        {"cmdquit", &c.cmdquit, frame1},
-        {"Label1", &c.Label1, frame1},
-        {"Frame2", &c.Frame2},
-        {"opt(0)", &c.opt[0], frame2},
-        {"opt(1)", &c.opt[1], frame2},
-        {"opt(2)", &c.opt[2], frame2},
+        {"Frame1", &c.Frame1},           {"cmdplay", &c.cmdplay, frame1}, {"cmdhelp", &c.cmdhelp, frame1},
+        {"cmdquit", &c.cmdquit, frame1}, {"Label1", &c.Label1, frame1},   {"Frame2", &c.Frame2},
+        {"opt(0)", &c.opt[0], frame2},   {"opt(1)", &c.opt[1], frame2},   {"opt(2)", &c.opt[2], frame2},
         {"opt(3)", &c.opt[3], frame2},
     };
 }

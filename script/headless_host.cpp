@@ -1,7 +1,7 @@
 #include "script/headless_host.h"
 
-#include "shell/screen.h"
 #include "script/value_text.h"
+#include "shell/screen.h"
 
 namespace rollumo {
 

@@ -26,12 +26,13 @@ bool LineReader::fill(std::size_t atLeast)
 {
     if (end_ - begin_ >= atLeast) return true;
     if (buffer_.empty()) buffer_.resize(kChunk);
-    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
-              buffer_.begin());
+    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
+              buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
     end_ -= begin_;
     begin_ = 0;
     while (!atEnd_ && end_ < atLeast) {
-        if (!source_ || std::streambuf::traits_type::eq_int_type(source_->sgetc(), std::streambuf::traits_type::eof())) {
+        if (!source_ ||
+            std::streambuf::traits_type::eq_int_type(source_->sgetc(), std::streambuf::traits_type::eof())) {
             atEnd_ = true;
             break;
         }
@@ -67,7 +68,7 @@ LineReader::Read LineReader::next()
     ++number_;
     line_.clear();
     bool tooLong = false;
-    bool any = false;   // any byte of this line, its end included
+    bool any = false; // any byte of this line, its end included
     try {
         if (!started_) {
             started_ = true;
@@ -81,7 +82,7 @@ LineReader::Read LineReader::next()
         }
         if (afterCr_) {
             afterCr_ = false;
-            if (fill(1) && buffer_[begin_] == '\n') ++begin_;   // the LF of a CRLF
+            if (fill(1) && buffer_[begin_] == '\n') ++begin_; // the LF of a CRLF
         }
         while (fill(1)) {
             const char* from = buffer_.data() + begin_;

@@ -24,7 +24,7 @@ public:
     enum class Kind : std::uint8_t { Line, TooLong, Failed, End };
     struct Read {
         Kind kind;
-        std::string_view text;   // the line; for Failed, why
+        std::string_view text; // the line; for Failed, why
     };
     // The next line; its text lasts until the next call.
     Read next();
@@ -42,7 +42,7 @@ private:
     std::streambuf* source_;
     std::size_t limit_;
     std::string buffer_;
-    std::size_t begin_ = 0, end_ = 0;   // unread bytes of buffer_
+    std::size_t begin_ = 0, end_ = 0; // unread bytes of buffer_
     std::string line_;
     std::string failure_;
     long long number_ = 0;

@@ -16,10 +16,18 @@ struct GameVarName {
 
 // In their order of declaration.
 constexpr std::array<GameVarName, 12> kGameVars{{
-    {"speed19", &GameState::speed19}, {"speed13", &GameState::speed13}, {"speed14", &GameState::speed14},
-    {"speed16", &GameState::speed16}, {"speed17", &GameState::speed17}, {"speed20", &GameState::speed20},
-    {"speed15", &GameState::speed15}, {"speed18", &GameState::speed18}, {"squares", &GameState::squares},
-    {"lives", &GameState::lives},     {"score", &GameState::score},     {"level", &GameState::level},
+    {"speed19", &GameState::speed19},
+    {"speed13", &GameState::speed13},
+    {"speed14", &GameState::speed14},
+    {"speed16", &GameState::speed16},
+    {"speed17", &GameState::speed17},
+    {"speed20", &GameState::speed20},
+    {"speed15", &GameState::speed15},
+    {"speed18", &GameState::speed18},
+    {"squares", &GameState::squares},
+    {"lives", &GameState::lives},
+    {"score", &GameState::score},
+    {"level", &GameState::level},
 }};
 
 struct ScreenVarName {
@@ -28,14 +36,25 @@ struct ScreenVarName {
 };
 
 constexpr std::array<ScreenVarName, 4> kScreenVars{{
-    {"dx", &GameScreen::dx}, {"dy", &GameScreen::dy}, {"ticks", &GameScreen::ticks}, {"fallspeed", &GameScreen::fallspeed},
+    {"dx", &GameScreen::dx},
+    {"dy", &GameScreen::dy},
+    {"ticks", &GameScreen::ticks},
+    {"fallspeed", &GameScreen::fallspeed},
 }};
 
 constexpr std::array<std::pair<std::string_view, Property>, 12> kProperties{{
-    {"Left", Property::Left}, {"Top", Property::Top}, {"Width", Property::Width}, {"Height", Property::Height},
-    {"BackColor", Property::BackColor}, {"ForeColor", Property::ForeColor}, {"Visible", Property::Visible},
-    {"Caption", Property::Caption}, {"FontSize", Property::FontSize}, {"Value", Property::Value},
-    {"Enabled", Property::Enabled}, {"Interval", Property::Interval},
+    {"Left", Property::Left},
+    {"Top", Property::Top},
+    {"Width", Property::Width},
+    {"Height", Property::Height},
+    {"BackColor", Property::BackColor},
+    {"ForeColor", Property::ForeColor},
+    {"Visible", Property::Visible},
+    {"Caption", Property::Caption},
+    {"FontSize", Property::FontSize},
+    {"Value", Property::Value},
+    {"Enabled", Property::Enabled},
+    {"Interval", Property::Interval},
 }};
 
 // A property of one control, typed: a pointer to the field it reads and writes.
@@ -195,8 +214,8 @@ Result<void> writeValue(Program& program, const Target& t, std::string_view text
         const auto v = parseInteger(text);
         if (!v) return failure(joined("'", text, "' is not a whole number"));
         if (*v < INT16_MIN || *v > INT16_MAX) return tooBig(text, t.name);
-        (t.kind == Target::Kind::GameVar ? program.state.*t.gameVar : program.frmgame.*t.screenVar) =
-            static_cast<i16>(*v);
+        (t.kind == Target::Kind::GameVar ? program.state.*t.gameVar
+                                         : program.frmgame.*t.screenVar) = static_cast<i16>(*v);
         return {};
     }
     if (t.kind != Target::Kind::Control) return failure(joined("'", t.name, "' can be printed, not set"));

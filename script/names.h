@@ -13,13 +13,24 @@
 namespace rollumo {
 
 enum class Property : std::uint8_t {
-    Left, Top, Width, Height, BackColor, ForeColor, Visible, Caption, FontSize, Value, Enabled, Interval,
+    Left,
+    Top,
+    Width,
+    Height,
+    BackColor,
+    ForeColor,
+    Visible,
+    Caption,
+    FontSize,
+    Value,
+    Enabled,
+    Interval,
 };
 
 struct Target {
     enum class Kind : std::uint8_t { GameVar, GameScreenVar, ScreenState, ScaleTop, ScaleHeight, Control };
     Kind kind;
-    std::string name;                  // as written in the script
+    std::string name; // as written in the script
     i16 GameState::*gameVar = nullptr;
     i16 GameScreen::*screenVar = nullptr;
     ScreenId screen = ScreenId::frmstart;

@@ -53,7 +53,7 @@ private:
     std::unique_ptr<LineSink> file_;
     std::ostream& err_;
     std::optional<TickRun> run_;
-    std::string stateBefore_;   // before a click or a close, which may end the program
+    std::string stateBefore_; // before a click or a close, which may end the program
     Course courseBefore_{};
 };
 

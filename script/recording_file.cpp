@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>   // close
+#include <unistd.h> // close
 
 namespace rollumo {
 

@@ -280,7 +280,8 @@ void ScriptRunner::continueTicks()
     for (; t.done < t.times; ++t.done) {
         if (pace_ && !pace_->due(*t.screen, t.timer)) return;
         if (verifyFailed_) break;
-        const Delivery d = deliver(t.line, [&] { return program_.lifecycle.timerTick(*t.screen, t.timer); }, &t);
+        const Delivery d = deliver(
+            t.line, [&] { return program_.lifecycle.timerTick(*t.screen, t.timer); }, &t);
         if (d == Delivery::Handled) continue;
         // Running out of play screen mid-way is how a game ends, not an error.
         if (d != Delivery::Fatal && !(d == Delivery::NotLoaded && t.done > 0))
@@ -296,7 +297,7 @@ void ScriptRunner::continueTicks()
 void ScriptRunner::checkpoint(std::string_view comment, long long n)
 {
     const auto recorded = checkpointJson(comment);
-    if (!recorded) return;   // another comment
+    if (!recorded) return; // another comment
     ++checkpoints_;
     turn_.reset();
     if (unchecked_) return noCheckpointAfter(*std::exchange(unchecked_, std::nullopt));
@@ -307,8 +308,8 @@ void ScriptRunner::checkpoint(std::string_view comment, long long n)
     verifyFailed_ = true;
     if (flushEachLine_) out_.flush();
     // The recorded side comes from the file, as it was written there.
-    err_ << "verify: line " << n << ": " << escapedForTerminal(d.name) << " recorded "
-         << escapedForTerminal(d.recorded) << ", replayed " << escapedForTerminal(d.replayed) << '\n';
+    err_ << "verify: line " << n << ": " << escapedForTerminal(d.name) << " recorded " << escapedForTerminal(d.recorded)
+         << ", replayed " << escapedForTerminal(d.replayed) << '\n';
 }
 
 void ScriptRunner::runLine(std::string_view line, long long n)
@@ -366,7 +367,9 @@ Result<void> ScriptRunner::key(const Command& c, std::string_view rest, long lon
     const auto keyCode = static_cast<i16>(*code);
     GameScreen& game = program_.frmgame;
     Lifecycle& life = program_.lifecycle;
-    const auto press = [&] { return c.name == "keydown" ? life.keyDown(game, keyCode, shift) : life.keyUp(game, keyCode, shift); };
+    const auto press = [&] {
+        return c.name == "keydown" ? life.keyDown(game, keyCode, shift) : life.keyUp(game, keyCode, shift);
+    };
     return delivered(deliver(n, press), game);
 }
 

@@ -124,8 +124,8 @@ private:
     const std::istream* readerOf_ = nullptr;
     std::string recording_;
     long long checkpoints_ = 0;
-    std::optional<Turn> turn_;        // its checkpoint must be the next line
-    std::optional<Turn> unchecked_;   // held back until any checkpoint shows
+    std::optional<Turn> turn_;      // its checkpoint must be the next line
+    std::optional<Turn> unchecked_; // held back until any checkpoint shows
     bool inputOver_ = false;
     bool anyError_ = false;
     bool verifying_ = false;

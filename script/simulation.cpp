@@ -2,9 +2,6 @@
 
 namespace rollumo {
 
-Simulation::Simulation(std::ostream& out, std::ostream& err) : host(out), runner(program, out, err)
-{
-    program.start();
-}
+Simulation::Simulation(std::ostream& out, std::ostream& err) : host(out), runner(program, out, err) { program.start(); }
 
 } // namespace rollumo

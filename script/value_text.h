@@ -36,7 +36,7 @@ inline std::string boolText(bool b) { return b ? "true" : "false"; }
 std::optional<long long> parseInteger(std::string_view s);
 // The single a finite double becomes; nullopt beyond the largest single.
 std::optional<Single> toSingle(double v);
-std::optional<Color> parseColor(std::string_view s);     // 0xBBGGRR or decimal, 24 bits
+std::optional<Color> parseColor(std::string_view s); // 0xBBGGRR or decimal, 24 bits
 std::optional<bool> parseBool(std::string_view s);
 std::optional<std::string> parseText(std::string_view s); // a JSON string literal
 

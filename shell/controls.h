@@ -21,15 +21,15 @@ struct Geometry {
 
 enum class Outline : std::uint8_t { Rectangle, Oval, RoundedRectangle };
 enum class Fill : std::uint8_t {
-    Opaque,           // the whole outline in BackColor
-    Solid,            // transparent background, solid fill in fillColor
-    VerticalLines,    // transparent background, vertical hatch in fillColor
-    None,             // transparent: only the border is drawn
+    Opaque,        // the whole outline in BackColor
+    Solid,         // transparent background, solid fill in fillColor
+    VerticalLines, // transparent background, vertical hatch in fillColor
+    None,          // transparent: only the border is drawn
 };
 enum class Border : std::uint8_t {
     None,
-    Default,   // solid, in the system's window-text colour
-    Colored,   // solid, in borderColor
+    Default, // solid, in the system's window-text colour
+    Colored, // solid, in borderColor
 };
 
 // How a shape is drawn; the contact rules never look at it.
@@ -61,8 +61,8 @@ inline constexpr std::string_view screenDefault = sansSerif;
 inline constexpr Single kMaxFontSize = 1000;
 
 struct Font {
-    std::string_view face;    // empty: the screen's default font
-    Single size = 8.25f;      // points
+    std::string_view face; // empty: the screen's default font
+    Single size = 8.25f;   // points
     bool bold = false;
     bool italic = false;
 
@@ -108,7 +108,7 @@ struct Frame : Geometry {
 };
 
 struct Timer {
-    i32 Interval = 0;   // milliseconds
+    i32 Interval = 0; // milliseconds
     bool Enabled = false;
 
     // An enabled timer with no interval never fires.

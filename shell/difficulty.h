@@ -11,8 +11,8 @@ namespace rollumo {
 struct Difficulty {
     std::string_view caption;
     i16 lives;
-    i16 fast;   // speed19 and speed13
-    i16 slow;   // the other six obstacles
+    i16 fast; // speed19 and speed13
+    i16 slow; // the other six obstacles
 };
 
 inline constexpr std::array<Difficulty, 4> kDifficulties{{

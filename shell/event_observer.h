@@ -17,7 +17,7 @@ struct LifecycleEvent {
     enum class Kind : std::uint8_t { Click, KeyDown, KeyUp, Tick, Close };
     Kind kind;
     Screen& screen;
-    std::size_t control = 0;   // the clicked control or the ticking timer
+    std::size_t control = 0; // the clicked control or the ticking timer
     i16 keyCode = 0;
     i16 shift = 0;
 };

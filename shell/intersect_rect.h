@@ -29,7 +29,7 @@ inline bool contactEdge(Single e, i32& out)
     // Every single in [-2^31, 2^31) rounds into 32 bits; NaN and infinities fail.
     if (!(e >= -2147483648.0f && e < 2147483648.0f)) return false;
 #if defined(__SSE2__)
-    out = _mm_cvtss_si32(_mm_set_ss(e));   // the SSE unit's default rounding: to nearest, ties to even
+    out = _mm_cvtss_si32(_mm_set_ss(e)); // the SSE unit's default rounding: to nearest, ties to even
 #else
     out = roundToInt32(e);
 #endif

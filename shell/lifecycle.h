@@ -16,14 +16,14 @@ class Host;
 // What became of an event handed to the program.
 enum class Delivery : std::uint8_t {
     Handled,
-    Ended,          // the program has ended; nothing runs any more
-    Busy,           // another handler is still running (a modal box is open)
-    NotLoaded,      // the screen is not loaded
-    NotClickable,   // not a button or option button, or disabled or hidden
+    Ended,        // the program has ended; nothing runs any more
+    Busy,         // another handler is still running (a modal box is open)
+    NotLoaded,    // the screen is not loaded
+    NotClickable, // not a button or option button, or disabled or hidden
     NotATimer,
     TimerDisabled,
-    TimerNoInterval,   // enabled, but its Interval is 0: it never fires
-    Fatal,          // the handler hit a fatal error; the program has ended
+    TimerNoInterval, // enabled, but its Interval is 0: it never fires
+    Fatal,           // the handler hit a fatal error; the program has ended
 };
 
 class Lifecycle {

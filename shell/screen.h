@@ -20,7 +20,7 @@ enum class ScreenId : std::uint8_t { frmstart, frmhelp, frmgame, frmgameover };
 struct ScreenLook {
     std::string_view name;
     std::string_view caption;
-    Single width;    // client area, twips
+    Single width; // client area, twips
     Single height;
     Color background;
 };

@@ -190,7 +190,7 @@ public:
 
 private:
     int w_ = 0, cols_ = 0, rows_ = 0;
-    int lo_ = 0, hi_ = -1;   // the band of rows that may hold cells
+    int lo_ = 0, hi_ = -1; // the band of rows that may hold cells
     std::vector<std::uint64_t> bits_;
 };
 

@@ -13,7 +13,7 @@ namespace rollumo::solve {
 
 // What the script's opening comments tell of the search.
 struct SearchFacts {
-    std::string_view difficulty;   // the word: easy, medium, hard, impossible
+    std::string_view difficulty; // the word: easy, medium, hard, impossible
     double seconds = 0;
 };
 

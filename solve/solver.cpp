@@ -86,7 +86,7 @@ constexpr int kPitch = kBallStep;
 constexpr long kCheckpointEvery = 64;
 
 struct Lattice {
-    int ox = 0, oy = 0;   // the origin, 0 to 49 on each axis
+    int ox = 0, oy = 0; // the origin, 0 to 49 on each axis
     bool operator==(const Lattice&) const = default;
 };
 
@@ -129,7 +129,7 @@ std::size_t hashOf(const PlayPosition& p, Lattice l)
 }
 
 struct Mode {
-    PlayPosition world;   // the ball's place in it means nothing
+    PlayPosition world; // the ball's place in it means nothing
     Lattice lattice;
     std::size_t hash = 0;
     CellSet cells;
@@ -138,7 +138,7 @@ struct Mode {
 struct Layer {
     std::vector<Mode> modes;
     std::unordered_multimap<std::size_t, std::size_t> index;
-    std::vector<CellSet>* spare = nullptr;   // empty sets to take before making new ones
+    std::vector<CellSet>* spare = nullptr; // empty sets to take before making new ones
 
     Mode& at(const PlayPosition& world, Lattice l, const GridShape& g)
     {
@@ -176,7 +176,7 @@ struct Effect {
     bool acts = false;
     bool wins = false;
     bool levelUp = false;
-    bool movesBall = false;   // to (toX, toY)
+    bool movesBall = false; // to (toX, toY)
     int squares = 0;
     int lives = 0;
     Single toX = 0, toY = 0;
@@ -203,10 +203,10 @@ constexpr long kFar = 1L << 40;
 
 // What a pass lets a route do, for the lower bound of its remaining ticks.
 struct BoundRules {
-    long limit = 0;        // 0: no limit; else the win must come by this tick
+    long limit = 0; // 0: no limit; else the win must come by this tick
     bool allSquares = false;
     bool deaths = true;
-    long level2Start = 0;  // the fewest ticks of level 2 from its start
+    long level2Start = 0; // the fewest ticks of level 2 from its start
 };
 
 // A state of the route being traced back: a game state of a layer and a
@@ -224,8 +224,7 @@ struct Found {
 
 class Search {
 public:
-    Search(Program& program, const Limits& limits)
-        : game_(program.frmgame), limits_(limits), start_(game_.position())
+    Search(Program& program, const Limits& limits) : game_(program.frmgame), limits_(limits), start_(game_.position())
     {
         frame();
     }
@@ -236,13 +235,13 @@ private:
     struct Outcome {
         GameEnd end = GameEnd::None;
         PlayPosition after;
-        Single x = 0, y = 0;   // the ball after the contact tests
-        bool stepKept = true;  // false: a rule set the step to 0
+        Single x = 0, y = 0;  // the ball after the contact tests
+        bool stepKept = true; // false: a rule set the step to 0
         bool fatal = false;
     };
     struct Win {
-        long layer = -1;   // the win is in tick layer + 1
-        Mode mode;         // the state before the winning tick (its cells unused)
+        long layer = -1; // the win is in tick layer + 1
+        Mode mode;       // the state before the winning tick (its cells unused)
         int k = 0, j = 0;
         i16 squares = 0, score = 0, lives = 0;
     };
@@ -275,11 +274,11 @@ private:
     // The lower bound of the ticks a route still needs: every position of
     // `m` that cannot win by bounds_.limit is taken out.
     struct Targets {
-        std::vector<std::size_t> ends;      // the goal (level 2) or the exit (level 1)
-        std::vector<std::size_t> squares;   // squares still to collect
-        std::vector<std::size_t> jumps;     // walls that move the ball without a lost life
+        std::vector<std::size_t> ends;    // the goal (level 2) or the exit (level 1)
+        std::vector<std::size_t> squares; // squares still to collect
+        std::vector<std::size_t> jumps;   // walls that move the ball without a lost life
         std::vector<std::pair<Single, Single>> jumpTo;
-        bool death = false;                 // a lost life puts the ball at deathTo
+        bool death = false; // a lost life puts the ball at deathTo
         std::pair<Single, Single> deathTo;
     };
     Targets targets(const PlayPosition& world);
@@ -287,7 +286,8 @@ private:
     long ticksTo(std::pair<Single, Single> p, const Shape& w) const;
     long gapTicks(const Shape& a, const Shape& b) const;
     long destTo(const PlayPosition& world, const Targets& t, const std::vector<std::size_t>& set) const;
-    long boxTo(const PlayPosition& world, const Targets& t, std::size_t from, const std::vector<std::size_t>& set) const;
+    long boxTo(const PlayPosition& world, const Targets& t, std::size_t from,
+               const std::vector<std::size_t>& set) const;
     long pointBound(const PlayPosition& world, std::pair<Single, Single> p);
     void trim(Mode& m, long layer);
     bool trimByMaps(Mode& m, long layer);
@@ -305,7 +305,7 @@ private:
     // distance a lower bound.
     struct LevelMaps {
         std::vector<Lattice> lattices;
-        std::map<std::size_t, std::vector<std::vector<std::int32_t>>> to;   // by target wall
+        std::map<std::size_t, std::vector<std::vector<std::int32_t>>> to; // by target wall
         std::vector<std::size_t> ends;
         std::int32_t at(std::size_t wall, std::size_t lattice, int cell) const { return to.at(wall)[lattice][cell]; }
     };
@@ -315,10 +315,10 @@ private:
                                                      const std::vector<std::size_t>& target, const Targets& t);
     bool useMaps_ = false;
     PlayPosition level2Start_;
-    std::map<std::size_t, long> squareToEnd_[2];   // from touching a square to touching the end
+    std::map<std::size_t, long> squareToEnd_[2]; // from touching a square to touching the end
     void finishMaps(std::size_t level);
-    LevelMaps maps_[2];   // level 1, level 2
-    std::map<std::size_t, std::vector<int>> touchCells_[2];   // wall -> cells (lattice * cells + cell)
+    LevelMaps maps_[2];                                     // level 1, level 2
+    std::map<std::size_t, std::vector<int>> touchCells_[2]; // wall -> cells (lattice * cells + cell)
     void trim(Layer& l, long layer)
     {
         if (bounds_.limit == 0) return;
@@ -335,7 +335,7 @@ private:
     GridShape shape_;
     // What a contact does, by colour and level: a small open-addressed table.
     struct EffectSlot {
-        std::uint32_t key = 0;   // colour << 2 | level, plus one; 0: empty
+        std::uint32_t key = 0; // colour << 2 | level, plus one; 0: empty
         Effect effect;
     };
     std::vector<EffectSlot> effects_ = std::vector<EffectSlot>(256);
@@ -536,8 +536,10 @@ long Search::ticksTo(std::pair<Single, Single> p, const Shape& w) const
 // Ticks at least from a position touching a to one touching b.
 long Search::gapTicks(const Shape& a, const Shape& b) const
 {
-    const double dx = std::max<double>({0.0, double(b.Left) - ballW_ - a.Left - a.Width, double(a.Left) - ballW_ - b.Left - b.Width});
-    const double dy = std::max<double>({0.0, double(b.Top) - ballH_ - a.Top - a.Height, double(a.Top) - ballH_ - b.Top - b.Height});
+    const double dx = std::max<double>(
+        {0.0, double(b.Left) - ballW_ - a.Left - a.Width, double(a.Left) - ballW_ - b.Left - b.Width});
+    const double dy = std::max<double>(
+        {0.0, double(b.Top) - ballH_ - a.Top - a.Height, double(a.Top) - ballH_ - b.Top - b.Height});
     return static_cast<long>(std::floor(std::max(dx, dy) / kPitch));
 }
 
@@ -711,7 +713,6 @@ std::vector<std::vector<std::int32_t>> Search::distances(const PlayPosition& wor
     }
     return dist;
 }
-
 
 void Search::buildMaps(const PlayPosition& world, LevelMaps& maps)
 {
@@ -914,7 +915,7 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
         // Groups of positions that touch the same walls.
         struct Group {
             std::uint64_t set;
-            CellSet* cells;   // from the pool, zero outside rows j0 to j1
+            CellSet* cells; // from the pool, zero outside rows j0 to j1
             int j0, j1;
         };
         std::vector<Group> groups;
@@ -970,9 +971,12 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
             if (o.end == GameEnd::Won) {
                 if (!collectWins) continue;
                 const GameState& s = o.after.state;
-                const bool better = goal.beat ? s.squares > goal.squares || (s.squares == goal.squares && s.lives > goal.lives)
-                                              : s.squares > goal.squares || (s.squares == goal.squares && s.lives >= goal.lives);
-                if (better) wins_.push_back({layer, Mode{m.world, m.lattice, m.hash, {}}, k, j, s.squares, s.score, s.lives});
+                const bool better = goal.beat ? s.squares > goal.squares ||
+                                                    (s.squares == goal.squares && s.lives > goal.lives)
+                                              : s.squares > goal.squares ||
+                                                    (s.squares == goal.squares && s.lives >= goal.lives);
+                if (better)
+                    wins_.push_back({layer, Mode{m.world, m.lattice, m.hash, {}}, k, j, s.squares, s.score, s.lives});
                 continue;
             }
             const GameState& was = world.state;
@@ -1077,8 +1081,7 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
         counting_ = false;
         trim(next, n + 1);
         for (const Win& w : wins_) {
-            if (!bestWin || w.squares > bestWin->squares ||
-                (w.squares == bestWin->squares && w.lives > bestWin->lives))
+            if (!bestWin || w.squares > bestWin->squares || (w.squares == bestWin->squares && w.lives > bestWin->lives))
                 bestWin = w;
         }
         if (bestWin && bestWin->layer == n) {
@@ -1163,7 +1166,8 @@ long Search::level2Bound()
             int k = 0, j = 0;
             const Lattice l = latticeOf(level2.controls.shpball.Left, level2.controls.shpball.Top);
             const auto li = std::find(maps_[1].lattices.begin(), maps_[1].lattices.end(), l);
-            if (li != maps_[1].lattices.end() && cellOf(l, level2.controls.shpball.Left, level2.controls.shpball.Top, k, j)) {
+            if (li != maps_[1].lattices.end() &&
+                cellOf(l, level2.controls.shpball.Left, level2.controls.shpball.Top, k, j)) {
                 std::vector<std::size_t> squares;
                 for (const auto& [wall, map] : maps_[1].to)
                     if (wall != kWallCount) squares.push_back(wall);

@@ -36,7 +36,7 @@ struct Solution {
     // the horizon (when no route takes every square and keeps every life).
     std::uint64_t statesExpanded = 0;
     bool horizonReached = false;
-    long horizon = 0;   // the limit it searched under
+    long horizon = 0; // the limit it searched under
 };
 
 // Searches from `program` as it stands: the play screen loaded, before its

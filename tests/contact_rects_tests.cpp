@@ -98,10 +98,10 @@ TEST(ContactRects, AWallThatCannotBeBuiltIsFoundUntilItCanAgain)
     const Rect32 nowhere{-1000, -1000, -900, -900};
     EXPECT_EQ(kept.next(nowhere, 0), kWallCount);
 
-    walls[37].Top = 3e9f;   // an edge outside 32 bits, on one axis
+    walls[37].Top = 3e9f; // an edge outside 32 bits, on one axis
     kept.updateVertical(37, walls[37].Top, walls[37].Top + walls[37].Height);
     walls[9].Left = 3.4e38f;
-    walls[9].Width = 3.4e38f;   // a sum that is not finite, on the other
+    walls[9].Width = 3.4e38f; // a sum that is not finite, on the other
     kept.update(9, walls[9]);
     EXPECT_EQ(kept.next(nowhere, 0), 9u);
     EXPECT_EQ(kept.next(nowhere, 10), 37u);

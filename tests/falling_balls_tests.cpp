@@ -82,9 +82,9 @@ TEST(FallingBalls, RespawnOnlyOnceStrictlyBelowTheBottomEdge)
     g.toLevel2();
     g.run("set frmgame.wall(50).Top 9815");
     g.run("set frmgame.wall(50).Left 100");
-    g.run("set frmgame.shpball.Left 20000");   // out of the way of every ball
+    g.run("set frmgame.shpball.Left 20000"); // out of the way of every ball
     g.run("tick");
-    EXPECT_EQ(g.wall(50).Top, 9855);   // equal: not yet
+    EXPECT_EQ(g.wall(50).Top, 9855); // equal: not yet
     EXPECT_EQ(g.wall(50).Left, 100);
     g.run("tick");
     EXPECT_LE(g.wall(50).Top, 0);
@@ -93,7 +93,10 @@ TEST(FallingBalls, RespawnOnlyOnceStrictlyBelowTheBottomEdge)
 
 TEST(FallingBalls, PassTheBottomAgainAfterAFixedNumberOfTicks)
 {
-    const struct { Single top; int ticks; } cases[] = {{-1, 247}, {0, 247}, {-2999, 322}};
+    const struct {
+        Single top;
+        int ticks;
+    } cases[] = {{-1, 247}, {0, 247}, {-2999, 322}};
     for (const auto& c : cases) {
         Game g;
         g.toLevel2();
@@ -113,11 +116,11 @@ TEST(FallingBalls, HiddenBallsFallForeverInALongLevelOne)
 {
     Game g;
     g.run("tick 34");
-    EXPECT_GT(g.wall(54).Top, 9855);   // the first below the edge
+    EXPECT_GT(g.wall(54).Top, 9855); // the first below the edge
     EXPECT_LE(g.wall(53).Top, 9855);
     g.run("set frmgame.wall(51).Top 1073741800");
     g.run("tick 10");
-    EXPECT_EQ(g.wall(51).Top, 1073741824.0f);   // adding 40 no longer changes it
+    EXPECT_EQ(g.wall(51).Top, 1073741824.0f); // adding 40 no longer changes it
     EXPECT_FALSE(g.wall(51).Visible);
     EXPECT_EQ(g.sim.runner.exitCode(), 0);
 }

@@ -41,7 +41,7 @@ TEST(PlayfieldLayout, BallPassesOverBothLevelsButUnderWallTenTheFrameAndTheBalls
         EXPECT_LT(at(below), at("shpball")) << below;
     for (const char* above : {"wall(10)", "shpteleport", "wall(48)", "wall(54)"})
         EXPECT_GT(at(above), at("shpball")) << above;
-    EXPECT_GT(at("lbllevel2"), at("wall(32)"));   // the sign lies on its exit
+    EXPECT_GT(at("lbllevel2"), at("wall(32)")); // the sign lies on its exit
     EXPECT_GT(at("lbllevel3"), at("wall(46)"));
 }
 
@@ -104,11 +104,27 @@ TEST(HelpScreen, TextsStandExactlyAsWritten)
 
 TEST(GameOverScreen, RankTextsByScoreAndLevel)
 {
-    const struct { i16 score, level; const char* rank; } cases[] = {
-        {-32768, 1, "Squintlow"}, {0, 2, "Squintlow"}, {10, 1, "Squintlow"}, {11, 1, ""}, {20, 2, "How many Fingers do you have ?"},
-        {30, 1, "You Suck"}, {40, 1, "Chedder Nuke"}, {50, 1, "Getting better"}, {60, 1, "You Showed Heart"},
-        {70, 1, "Good Job"}, {80, 2, "At Least You Made It To Level 2"}, {80, 1, "Unlucky"}, {80, 0, "Unlucky"},
-        {90, 1, "Unreal"}, {90, 2, "Unreal"}, {100, 2, ""}, {25, 1, ""},
+    const struct {
+        i16 score, level;
+        const char* rank;
+    } cases[] = {
+        {-32768, 1, "Squintlow"},
+        {0, 2, "Squintlow"},
+        {10, 1, "Squintlow"},
+        {11, 1, ""},
+        {20, 2, "How many Fingers do you have ?"},
+        {30, 1, "You Suck"},
+        {40, 1, "Chedder Nuke"},
+        {50, 1, "Getting better"},
+        {60, 1, "You Showed Heart"},
+        {70, 1, "Good Job"},
+        {80, 2, "At Least You Made It To Level 2"},
+        {80, 1, "Unlucky"},
+        {80, 0, "Unlucky"},
+        {90, 1, "Unreal"},
+        {90, 2, "Unreal"},
+        {100, 2, ""},
+        {25, 1, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(rankText(c.score, c.level), c.rank) << c.score << '/' << c.level;
     const GameOverControls& g = GameOverLayout::controls();

@@ -1,7 +1,7 @@
 // Many games with random keys at every difficulty, checking what must hold
 // whatever the player does; and the same script twice gives the same output.
-#include "shell/difficulty.h"
 #include "script/simulation.h"
+#include "shell/difficulty.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,24 @@ namespace {
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
 {
-    const struct { double in; i32 out; } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {1185.5, 1186}, {1680.5, 1680}, {0.49999997, 0}, {2.5000002, 3}, {-7.6, -8},
-        {2147483647.4, 2147483647}, {-2147483648.5, -2147483648},
+    const struct {
+        double in;
+        i32 out;
+    } cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {1185.5, 1186},
+        {1680.5, 1680},
+        {0.49999997, 0},
+        {2.5000002, 3},
+        {-7.6, -8},
+        {2147483647.4, 2147483647},
+        {-2147483648.5, -2147483648},
     };
     for (const auto& c : cases) EXPECT_EQ(roundToInt32(c.in), c.out) << c.in;
 }
@@ -40,7 +54,7 @@ TEST(SixteenBit, ResultsOutOfRangeAreFatalNotWrapped)
 
 TEST(SinglePrecision, InfiniteSumsAreFatal)
 {
-    EXPECT_EQ(addSingle(1073741824.0f, 40.0f), 1073741824.0f);   // absorbed, not an error
+    EXPECT_EQ(addSingle(1073741824.0f, 40.0f), 1073741824.0f); // absorbed, not an error
     EXPECT_THROW(addSingle(3.4e38f, 3.4e38f), FatalError);
     EXPECT_THROW(addSingle(std::numeric_limits<float>::infinity(), -1.0f), FatalError);
 }

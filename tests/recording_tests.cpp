@@ -40,8 +40,9 @@ std::string joinLines(const std::vector<std::string>& lines)
 
 class TempFile {
 public:
-    TempFile() : path_(fs::temp_directory_path() / ("rollumo_recording_" + std::to_string(::getpid()) + "_" +
-                                                     std::to_string(counter_++) + ".sim"))
+    TempFile()
+        : path_(fs::temp_directory_path() /
+                ("rollumo_recording_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++) + ".sim"))
     {
     }
     ~TempFile() { fs::remove(path_); }
@@ -111,8 +112,7 @@ Verified verify(const std::string& recording)
 std::vector<std::string> shape(const std::string& recording)
 {
     std::vector<std::string> out;
-    for (std::string& line : linesOf(recording))
-        out.push_back(checkpointJson(line) ? "# checkpoint" : line);
+    for (std::string& line : linesOf(recording)) out.push_back(checkpointJson(line) ? "# checkpoint" : line);
     return out;
 }
 
@@ -120,7 +120,7 @@ const std::string kImpossibleLost = "click frmstart.opt(3)\n"
                                     "click frmstart.cmdplay\n"
                                     "tick 4\n"
                                     "keydown 38\n"
-                                    "tick 40\n";   // up into the top wall: the only life goes
+                                    "tick 40\n"; // up into the top wall: the only life goes
 
 TEST(Recording, WritesWhatTheLifecycleHandledWithTickRunsMerged)
 {
@@ -134,8 +134,8 @@ TEST(Recording, WritesWhatTheLifecycleHandledWithTickRunsMerged)
         {"prints and sets are not events; ticks across them are one run",
          "click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 3\nprint score\ntick 2\n"
          "keydown 40 shift alt\ntick\nkeyup 37 ctrl\ntick 0\n",
-         {"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "tick 5", "keydown 40 shift alt",
-          "tick 1", "keyup 37 ctrl"}},
+         {"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "tick 5", "keydown 40 shift alt", "tick 1",
+          "keyup 37 ctrl"}},
         {"turned-away events are not written",
          "set frmstart.cmdplay.Enabled false\nclick frmstart.cmdplay\nclick frmgame.wall(3)\ntick\n"
          "keydown 40\nclose frmhelp\nclick frmstart.Label1\n",
@@ -292,7 +292,7 @@ TEST(Verify, ARecordingReplaysToEveryCheckpoint)
         level = nowLevel;
     }
     EXPECT_TRUE(level2);
-    EXPECT_GE(squares, 9);   // eight olive squares and the magenta one
+    EXPECT_GE(squares, 9); // eight olive squares and the magenta one
     const Verified v = verify(recording);
     EXPECT_EQ(v.exitCode, 0) << v.err;
     EXPECT_EQ(v.err, "");
@@ -395,14 +395,14 @@ TEST(Verify, EveryChangeToARealRecordingFailsAndNamesItsLine)
     const auto lines = linesOf(recording);
     const auto s = shape(recording);
     // The life, lost on the tick after the key was let go.
-    ASSERT_EQ(s, (std::vector<std::string>{"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "tick 480",
-                                           "keydown 39", "tick 12", "keyup 39", "tick 1", "# checkpoint", "tick 9",
-                                           "# checkpoint", "close frmgame", "# checkpoint"}));
+    ASSERT_EQ(s, (std::vector<std::string>{"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint",
+                                           "tick 480", "keydown 39", "tick 12", "keyup 39", "tick 1", "# checkpoint",
+                                           "tick 9", "# checkpoint", "close frmgame", "# checkpoint"}));
     ASSERT_EQ(valueIn(lines[8], "lives"), 4);
     ASSERT_EQ(verify(recording).exitCode, 0) << verify(recording).err;
 
     std::vector<std::string> swapped = lines;
-    std::swap(swapped[3], swapped[4]);   // the key before the wait: the life goes at tick 13
+    std::swap(swapped[3], swapped[4]); // the key before the wait: the life goes at tick 13
     const std::string last = std::to_string(lines.size());
     struct Case {
         const char* what;
@@ -416,10 +416,12 @@ TEST(Verify, EveryChangeToARealRecordingFailsAndNamesItsLine)
         // recording has no checkpoint.
         {"the wait and the key swapped", joinLines(swapped), 4,
          "verify: line 5: lives went from 5 to 4 at tick 13 of 480, with no checkpoint after it\n"},
-        {"the checkpoint after the life deleted", without(recording, [&](const std::string& l) { return l == lines[8]; }),
-         4, "verify: line 8: lives went from 5 to 4, with no checkpoint after it\n"},
-        {"every checkpoint deleted", without(recording, [](const std::string& l) { return l.starts_with("# checkpoint"); }),
-         4, "verify: game.sim has no checkpoint\n"},
+        {"the checkpoint after the life deleted",
+         without(recording, [&](const std::string& l) { return l == lines[8]; }), 4,
+         "verify: line 8: lives went from 5 to 4, with no checkpoint after it\n"},
+        {"every checkpoint deleted",
+         without(recording, [](const std::string& l) { return l.starts_with("# checkpoint"); }), 4,
+         "verify: game.sim has no checkpoint\n"},
         {"an empty file", "", 4, "verify: game.sim has no checkpoint\n"},
         {"only comments", "# recorded by rollumo 1.0.0\n\n# checkpointless\n", 4,
          "verify: game.sim has no checkpoint\n"},
@@ -428,8 +430,9 @@ TEST(Verify, EveryChangeToARealRecordingFailsAndNamesItsLine)
         {"every line after the end", recording + "click frmstart.cmdplay\n\n# a note\nbogus line\n", 2,
          "error: line " + std::to_string(lines.size() + 1) + ": the program has ended\nerror: line " +
              std::to_string(lines.size() + 4) + ": the program has ended\n"},
-        {"the state after the end is checked", replaced(recording, lines.back(), edited(lines.back(), "\"lives\":4", "\"lives\":3")),
-         4, "verify: line " + last + ": lives recorded 3, replayed 4\n"},
+        {"the state after the end is checked",
+         replaced(recording, lines.back(), edited(lines.back(), "\"lives\":4", "\"lives\":3")), 4,
+         "verify: line " + last + ": lives recorded 3, replayed 4\n"},
         {"comments and blank lines after the end", recording + "\n# the end\n", 0, ""},
     };
     for (const Case& c : cases) {

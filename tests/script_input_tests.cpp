@@ -30,8 +30,10 @@ void expectRow(const Row& row, const SimRun& run, std::string_view how)
 {
     const std::string& stream = row.stream == Stream::Out ? run.out : run.err;
     EXPECT_TRUE(SimRun::holds(stream, row.line))
-        << how << " script:\n" << row.script.substr(0, 200) << "\nmust print " << row.line << "\nout:\n"
-        << run.out << "err:\n" << run.err;
+        << how << " script:\n"
+        << row.script.substr(0, 200) << "\nmust print " << row.line << "\nout:\n"
+        << run.out << "err:\n"
+        << run.err;
     EXPECT_EQ(run.exit, row.exit) << row.script.substr(0, 200);
 }
 
@@ -83,7 +85,7 @@ void expectRows(const std::vector<Row>& rows)
 TEST(ScriptInput, LineEndsMarksAndLongLines)
 {
     const std::string mib(std::size_t{1} << 20, 'x');
-    std::string mibComment = mib;   // a comment line of exactly 1 MiB
+    std::string mibComment = mib; // a comment line of exactly 1 MiB
     mibComment[0] = '#';
     expectRows({
         {"\xEF\xBB\xBFprint lives\n", "lives = 0", Stream::Out, 0},
@@ -133,8 +135,8 @@ TEST(ScriptInput, NumbersTakeOneSignAndFitASingleBeforeTheyAreConverted)
 {
     std::vector<Row> rows;
     for (const char* bad : {"+-5", "-+5", "++5", "--5", "+", "-", "+ 5"}) {
-        rows.push_back({std::string("set lives ") + bad, std::string("error: line 1: '") + bad + "' is not a whole number",
-                        Stream::Err, 2});
+        rows.push_back({std::string("set lives ") + bad,
+                        std::string("error: line 1: '") + bad + "' is not a whole number", Stream::Err, 2});
         rows.push_back({std::string("set frmstart.Label1.Left ") + bad,
                         std::string("error: line 1: '") + bad + "' is not a finite number", Stream::Err, 2});
     }
@@ -150,11 +152,12 @@ TEST(ScriptInput, NumbersTakeOneSignAndFitASingleBeforeTheyAreConverted)
         {"set frmstart.Label1.Left 340282346638528859811704183484516925440\nprint frmstart.Label1.Left",
          "frmstart.Label1.Left = 340282346638528859811704183484516925440", Stream::Out, 0},
         {"set frmstart.Label1.Left 340282350000000000000000000000000000000",
-         "error: line 1: value 340282350000000000000000000000000000000 does not fit frmstart.Label1.Left", Stream::Err, 2},
-        {"set frmstart.Label1.Left 3.4028236e38",
-         "error: line 1: value 3.4028236e38 does not fit frmstart.Label1.Left", Stream::Err, 2},
-        {"set frmstart.Label1.Top -1e300", "error: line 1: value -1e300 does not fit frmstart.Label1.Top",
+         "error: line 1: value 340282350000000000000000000000000000000 does not fit frmstart.Label1.Left", Stream::Err,
+         2},
+        {"set frmstart.Label1.Left 3.4028236e38", "error: line 1: value 3.4028236e38 does not fit frmstart.Label1.Left",
          Stream::Err, 2},
+        {"set frmstart.Label1.Top -1e300", "error: line 1: value -1e300 does not fit frmstart.Label1.Top", Stream::Err,
+         2},
         {"set frmstart.Label1.FontSize 1e39", "error: line 1: value 1e39 does not fit frmstart.Label1.FontSize",
          Stream::Err, 2},
         {"set frmstart.Label1.Left 1e400", "error: line 1: '1e400' is not a finite number", Stream::Err, 2},
@@ -214,7 +217,8 @@ TEST(ScriptInput, TextsAreUtf8AndSurrogatePairsMakeOneCharacter)
         {"\"\xC3\"", "\"\\xc3\""},
     };
     for (const auto& [text, echoed] : bad)
-        rows.push_back({set(text), std::string("error: line 1: '") + echoed + "' is not a quoted text", Stream::Err, 2});
+        rows.push_back(
+            {set(text), std::string("error: line 1: '") + echoed + "' is not a quoted text", Stream::Err, 2});
     expectRows(rows);
 }
 
@@ -229,8 +233,12 @@ TEST(ScriptInput, ControlBytesOfABadLineAreEchoedEscaped)
         {"print \x0C", "error: line 1: unknown name '\\f'", Stream::Err, 2},
         // C1 controls (CSI is U+009B) and bytes that are not UTF-8, which a
         // terminal may take as CSI too; what is UTF-8 and printable stays.
-        {"frob\xC2\x9B" "31m", "error: line 1: unknown command 'frob\\u009b31m'", Stream::Err, 2},
-        {"frob\x9B" "31m", "error: line 1: unknown command 'frob\\x9b31m'", Stream::Err, 2},
+        {"frob\xC2\x9B"
+         "31m",
+         "error: line 1: unknown command 'frob\\u009b31m'", Stream::Err, 2},
+        {"frob\x9B"
+         "31m",
+         "error: line 1: unknown command 'frob\\x9b31m'", Stream::Err, 2},
         {"click frmstart.\xC2\x80\xC2\x9F\xC2\xA0\xC3\xA9",
          "error: line 1: unknown control 'frmstart.\\u0080\\u009f\xC2\xA0\xC3\xA9'", Stream::Err, 2},
         {"tick \xE2\x82\xAC\xE2\x82\xF0\x9F\x98\x80",

@@ -17,7 +17,7 @@ struct Game {
     HeadlessHost host{events};
     Program program{host};
 
-    Game() { solve::playToStart(program, 0); }   // Easy: obstacles 19 and 13 move 60 twips a tick
+    Game() { solve::playToStart(program, 0); } // Easy: obstacles 19 and 13 move 60 twips a tick
     PlayfieldControls& c() { return program.frmgame.c(); }
     void place(std::size_t i, Geometry g) { static_cast<Geometry&>(c().wall[i]) = g; }
 };
@@ -49,14 +49,14 @@ struct Game {
 void buildCorridor(Game& g)
 {
     for (std::size_t i = 0; i < kWallCount; ++i) g.place(i, {0, 0, 0, 0});
-    g.place(walls::topBar, {0, -5000, 0, 0});   // the obstacles' upper bound, out of their way
-    g.place(1, {1000, -6000, 5000, 8591});       // above the corridor: bottom edge 2591
-    g.place(2, {1000, 3184, 5000, 8816});        // below it
+    g.place(walls::topBar, {0, -5000, 0, 0}); // the obstacles' upper bound, out of their way
+    g.place(1, {1000, -6000, 5000, 8591});    // above the corridor: bottom edge 2591
+    g.place(2, {1000, 3184, 5000, 8816});     // below it
     g.place(walls::roundedObstacle, {2000, 1080, 495, 495});
     g.place(13, {4000, -2040, 495, 495});
     g.place(walls::bottomLine, {120, 9960, 0, 0});
     g.place(walls::exit, {6000, 2640, 495, 495});
-    g.place(46, {2040, 9000, 495, 495});         // the goal, on the start of level 2
+    g.place(46, {2040, 9000, 495, 495}); // the goal, on the start of level 2
     g.program.frmgame.wallsMoved();
 }
 
@@ -67,7 +67,7 @@ TEST(Solver, CorridorBetweenTwoObstaclesTakesTheCountedTicks)
     const solve::Solution s = solve::solve(g.program);
     ASSERT_TRUE(s.won);
     EXPECT_EQ(s.route.size(), 128u);
-    EXPECT_EQ(s.squares, 1);   // the goal counts as a square
+    EXPECT_EQ(s.squares, 1); // the goal counts as a square
     EXPECT_EQ(s.lives, 5);
     EXPECT_FALSE(s.horizonReached);
 }

@@ -9,7 +9,10 @@ namespace {
 
 TEST(TimeLabel, WholeNumbersArePlainDigitsUpToTwoToThe53)
 {
-    const struct { const char* shown; const char* next; } cases[] = {
+    const struct {
+        const char* shown;
+        const char* next;
+    } cases[] = {
         {"32767", "32768"},
         {"99999", "100000"},
         {"199999", "200000"},
@@ -26,7 +29,8 @@ TEST(TimeLabel, WholeNumbersArePlainDigitsUpToTwoToThe53)
                                                  "set frmgame.lbltime.Caption \"") +
                                      c.shown + "\"\ntick 100\nprint frmgame.lbltime.Caption\n");
         EXPECT_TRUE(SimRun::holds(run.out, std::string("frmgame.lbltime.Caption = \"") + c.next + '"'))
-            << c.shown << " + 1:\n" << run.out << run.err;
+            << c.shown << " + 1:\n"
+            << run.out << run.err;
         EXPECT_EQ(run.exit, 0) << run.err;
     }
 }

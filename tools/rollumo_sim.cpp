@@ -45,8 +45,8 @@ int main(int argc, char** argv)
     } else {
         file.emplace(rollumo::openScript(line.script));
         if (!*file) {
-            std::cerr << "rollumo-sim: cannot read " << rollumo::escapedForTerminal(line.script) << ": "
-                      << file->why() << '\n';
+            std::cerr << "rollumo-sim: cannot read " << rollumo::escapedForTerminal(line.script) << ": " << file->why()
+                      << '\n';
             return 2;
         }
         // A named FIFO, or the /dev/fd path of a pipe, is a pipe too.

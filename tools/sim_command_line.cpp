@@ -101,7 +101,8 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 out.solve = std::move(*solve);
                 continue;
             }
-            return bad(joined("rollumo-sim: unknown option '", escapedForTerminal(arg), "' (try 'rollumo-sim --help')"));
+            return bad(
+                joined("rollumo-sim: unknown option '", escapedForTerminal(arg), "' (try 'rollumo-sim --help')"));
         }
         if (haveScript) return bad("usage: rollumo-sim [OPTION]... [SCRIPT]");
         out.script = arg;

@@ -12,10 +12,10 @@ namespace rollumo {
 struct SimCommandLine {
     enum class Action { Run, Help, Version, Bad, Solve };
     Action action = Action::Run;
-    std::string script;    // the file to run; empty or "-" for standard input
-    bool verify = false;   // check the script's checkpoints on the way
-    std::string message;   // for Bad: the one line for standard error
-    SolveOption solve;     // for Solve
+    std::string script;  // the file to run; empty or "-" for standard input
+    bool verify = false; // check the script's checkpoints on the way
+    std::string message; // for Bad: the one line for standard error
+    SolveOption solve;   // for Solve
 };
 
 // The arguments after the program's name.

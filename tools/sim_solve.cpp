@@ -1,9 +1,9 @@
 #include "tools/sim_solve.h"
 
-#include "solve/route_script.h"
-#include "solve/solver.h"
 #include "script/headless_host.h"
 #include "script/value_text.h"
+#include "solve/route_script.h"
+#include "solve/solver.h"
 
 #include <array>
 #include <chrono>

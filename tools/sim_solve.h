@@ -11,9 +11,9 @@
 namespace rollumo {
 
 struct SolveOption {
-    std::size_t difficulty = 0;   // the row of the difficulty table
-    std::string word;             // as given: easy, medium, hard, impossible
-    std::string error;            // a bad argument: the line for standard error
+    std::size_t difficulty = 0; // the row of the difficulty table
+    std::string word;           // as given: easy, medium, hard, impossible
+    std::string error;          // a bad argument: the line for standard error
 };
 
 // When args[i] is --solve (or --solve=WORD), reads it and its word,

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qint64 kPeriod = 15'625'000;   // ns: 1/64 s
+constexpr qint64 kPeriod = 15'625'000; // ns: 1/64 s
 constexpr int kWidth = 1016, kHeight = 657;
 constexpr int kSpotWidth = 35, kSpotHeight = 33;
 

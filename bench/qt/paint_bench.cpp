@@ -3,10 +3,10 @@
 // title grown to the largest font size. And one tick of the play screen as
 // the window follows it: the tick, finding what changed, and repainting
 // the dirty region in the window's backing store.
-#include "qt/launch/application_setup.h"
-#include "qt/host/qt_host.h"
-#include "qt/windows/screen_window.h"
 #include "program/program.h"
+#include "qt/host/qt_host.h"
+#include "qt/launch/application_setup.h"
+#include "qt/windows/screen_window.h"
 
 #include <QApplication>
 #include <QImage>
@@ -58,7 +58,7 @@ void BM_PaintPlayScreen(benchmark::State& state)
     Game g;
     g.ticks(g.program.frmgame, "gametimer", 30);
     if (state.range(0) == 2) {
-        g.ballInto(32);   // the exit: level 2, with its falling balls
+        g.ballInto(32); // the exit: level 2, with its falling balls
         g.ticks(g.program.frmgame, "gametimer", 30);
     }
     paintInto(state, *g.host.window(g.program.frmgame));
@@ -69,7 +69,7 @@ void BM_PaintGameOverScreen(benchmark::State& state)
 {
     Game g;
     g.program.state.lives = 1;
-    g.ballInto(0);   // the last life
+    g.ballInto(0); // the last life
     g.ticks(g.program.frmgameover, "Timer1", static_cast<int>(state.range(0)));
     state.counters["title_pt"] = g.program.frmgameover.c().lblgameover.font.size;
     paintInto(state, *g.host.window(g.program.frmgameover));
@@ -88,7 +88,7 @@ void BM_PlayTickRepaint(benchmark::State& state)
     PlayfieldControls& k = g.program.frmgame.c();
     const std::size_t timer = *g.program.frmgame.find("gametimer");
     for (auto _ : state) {
-        k.shpball.Left = 20000;   // out of every wall's way, so that the game goes on
+        k.shpball.Left = 20000; // out of every wall's way, so that the game goes on
         g.program.lifecycle.timerTick(g.program.frmgame, timer);
         QCoreApplication::sendPostedEvents();
     }
@@ -97,7 +97,12 @@ void BM_PlayTickRepaint(benchmark::State& state)
 BENCHMARK(BM_PlayTickRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // 0 ticks: the title at its starting size; 100: held at the largest size.
-BENCHMARK(BM_PaintGameOverScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_PaintGameOverScreen)
+    ->Arg(0)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly();
 
 } // namespace
 } // namespace rollumo

@@ -2,15 +2,15 @@
 // screen's timer on standard output: when it was due and when it ran
 // (nanoseconds on the timers' clock) and how many ticks a late wake-up
 // dropped. Used by session.sh to measure the pace; not part of the game.
+#include "program/program.h"
 #include "qt/host/qt_host.h"
 #include "qt/launch/run_game.h"
-#include "program/program.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // the script may stop us at any time
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // the script may stop us at any time
     return rollumo::runGame(argc, argv, [](rollumo::QtHost& host, rollumo::Program& program) {
         host.setTickObserver([&program](const rollumo::QtHost::TickRecord& r) {
             if (r.screen == &program.frmgame)

@@ -105,7 +105,7 @@ private:
     DestroyedWindowWatch destroyedWatch_{[this](QWidget& window) { windowDestroyed(window); }};
     bool inTickBatch_ = false;
     bool scripted_ = false;
-    bool boxOpen_ = false;   // the timers hold still meanwhile
+    bool boxOpen_ = false; // the timers hold still meanwhile
     int boxMs_ = 0;
     bool ended_ = false;
     int exitCode_ = 0;

@@ -12,7 +12,7 @@ TickPacer::Due TickPacer::take(Nanos now)
     d.firstDue = next_;
     d.run = static_cast<int>(std::min<Nanos>(due, kMaxCatchUp));
     d.dropped = static_cast<int>(due - d.run);
-    if (d.dropped > 0) d.firstDue = next_ + d.dropped * period_;   // the newest ones run
+    if (d.dropped > 0) d.firstDue = next_ + d.dropped * period_; // the newest ones run
     next_ += due * period_;
     return d;
 }

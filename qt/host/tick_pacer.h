@@ -24,9 +24,9 @@ public:
     void restart(Nanos now) { next_ = now + period_; }
 
     struct Due {
-        int run = 0;       // ticks to run now
-        int dropped = 0;   // ticks given up because the wake-up came too late
-        Nanos firstDue = 0;   // when the first of them was due
+        int run = 0;        // ticks to run now
+        int dropped = 0;    // ticks given up because the wake-up came too late
+        Nanos firstDue = 0; // when the first of them was due
     };
     // The ticks due at `now`; the grid moves past them.
     Due take(Nanos now);

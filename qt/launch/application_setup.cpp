@@ -17,7 +17,7 @@ void prepareApplication(QApplication& app)
     // Every window shows the game's icon, message boxes too.
     app.setWindowIcon(gameIcon());
     installFontSubstitutions();
-    Font defaultFont;   // the screens' default: MS Sans Serif, 8.25 pt
+    Font defaultFont; // the screens' default: MS Sans Serif, 8.25 pt
     app.setFont(toQFont(defaultFont));
     // Play! unloads the start screen before it shows the play screen; no
     // window is open in between, and the game goes on.

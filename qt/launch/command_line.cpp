@@ -44,15 +44,13 @@ constexpr double kMaxScale = 4.0;
 
 // Options QGuiApplication and QApplication take out of argv themselves.
 const char* const kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",      "style",
+    "stylesheet",
 };
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
-std::string bad(const QString& what)
-{
-    return "rollumo: " + what.toStdString() + " (try 'rollumo --help')";
-}
+std::string bad(const QString& what) { return "rollumo: " + what.toStdString() + " (try 'rollumo --help')"; }
 
 // The parser names an unknown option without its dashes; say it as typed.
 QString asWritten(const QStringList& arguments, const QString& name)
@@ -92,7 +90,8 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
     };
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
-            return fail(bad(QString("unknown option '%1'").arg(asWritten(arguments, parser.unknownOptionNames().constFirst()))));
+            return fail(bad(
+                QString("unknown option '%1'").arg(asWritten(arguments, parser.unknownOptionNames().constFirst()))));
         QString why = parser.errorText();
         if (why.endsWith('.')) why.chop(1);
         if (!why.isEmpty()) why[0] = why[0].toLower();

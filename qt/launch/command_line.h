@@ -10,19 +10,19 @@
 namespace rollumo {
 
 struct GameOptions {
-    std::optional<double> scale;   // every window drawn at this factor
-    bool displayNamed = false;     // -platform or -display was given
-    std::optional<std::string> record;       // write the session as a script here
-    std::optional<std::string> replay;       // play this script in the windows
-    double speed = 1;                        // the replay's pace: the game's times this; 0 as fast as it can
-    std::optional<std::string> screenshot;   // after the replay, PREFIX-SCREEN.png of each shown window
+    std::optional<double> scale;           // every window drawn at this factor
+    bool displayNamed = false;             // -platform or -display was given
+    std::optional<std::string> record;     // write the session as a script here
+    std::optional<std::string> replay;     // play this script in the windows
+    double speed = 1;                      // the replay's pace: the game's times this; 0 as fast as it can
+    std::optional<std::string> screenshot; // after the replay, PREFIX-SCREEN.png of each shown window
 };
 
 struct GameCommandLine {
     enum class Action { Run, Help, Version, Bad };
     Action action = Action::Run;
     GameOptions options;
-    std::string message;   // for Bad: the one line for standard error
+    std::string message; // for Bad: the one line for standard error
 };
 
 // `arguments` starts with the program's name. Qt's own options (-platform,

@@ -67,8 +67,7 @@ DisplayFailureGuard::~DisplayFailureGuard()
 std::optional<std::string> missingDisplay(bool displayNamed)
 {
     if (displayNamed || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return std::nullopt;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return std::nullopt;
     return "neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 

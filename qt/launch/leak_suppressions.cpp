@@ -6,7 +6,4 @@
 // (for the accessibility bus). libdbus keeps that shared connection, with
 // the buffer it reads messages into, until dbus_shutdown(), which Qt does
 // not call at exit.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

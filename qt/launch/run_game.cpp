@@ -2,12 +2,12 @@
 
 #include "app_info.h"
 #include "program/program.h"
+#include "qt/host/qt_host.h"
 #include "qt/launch/application_setup.h"
 #include "qt/launch/command_line.h"
 #include "qt/launch/display_failure.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
-#include "qt/host/qt_host.h"
 #include "qt/replay/replay.h"
 #include "script/recorder.h"
 #include "script/recording_file.h"

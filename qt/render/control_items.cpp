@@ -47,7 +47,10 @@ public:
         bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
         return *this;
     }
-    Key& operator<<(const QRect& r) { return *this << qint64(r.x()) << qint64(r.y()) << qint64(r.width()) << qint64(r.height()); }
+    Key& operator<<(const QRect& r)
+    {
+        return *this << qint64(r.x()) << qint64(r.y()) << qint64(r.width()) << qint64(r.height());
+    }
     Key& operator<<(std::string_view s)
     {
         *this << qint64(s.size());
@@ -88,16 +91,13 @@ QImage imageOf(const Key& key, const QRect& at, const QRect& visible, QImage::Fo
             if (logical && !hidpi) p.scale(c.scale, c.scale);
             draw(p);
         }
-        image.setDevicePixelRatio(1);   // laid in device pixels
+        image.setDevicePixelRatio(1); // laid in device pixels
         return image;
     };
     return c.cache ? c.cache->get(key.bytes(), make) : make();
 }
 
-QRect visiblePart(const QRect& device, const ItemContext& c)
-{
-    return c.bounds.isNull() ? device : device & c.bounds;
-}
+QRect visiblePart(const QRect& device, const ItemContext& c) { return c.bounds.isNull() ? device : device & c.bounds; }
 
 } // namespace
 
@@ -128,9 +128,9 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
     if (border) {
         Key k = common('b');
         k << qint64(solidFill(s) ? 1 : 0);
-        items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false, [&](QPainter& p) {
-                             paintCurvedBorder(p, s, outer, inner);
-                         })});
+        items.push_back({visible, 0,
+                         imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
+                                 [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); })});
     }
     if (look.fill == Fill::None) return;
     // A hatch's columns stand where the window's pattern puts them.
@@ -152,9 +152,9 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
         k << qint64(look.fillColor) << qint64(hatch.size());
         for (const QRect& r : hatch) k << r;
     }
-    items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false, [&](QPainter& p) {
-                         paintCurvedFill(p, s, inner, hatch);
-                     })});
+    items.push_back({visible, 0,
+                     imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
+                             [&](QPainter& p) { paintCurvedFill(p, s, inner, hatch); })});
 }
 
 void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rect, const ItemContext& c)
@@ -163,8 +163,7 @@ void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rec
     const QRect at = deviceRect(rect, c.scale);
     // Cut at whole logical pixels, so that the text keeps its place on the
     // device grid.
-    const QRect visible =
-        c.bounds.isNull() ? at : deviceRect(rect & logicalCover(c.bounds, c.scale), c.scale) & at;
+    const QRect visible = c.bounds.isNull() ? at : deviceRect(rect & logicalCover(c.bounds, c.scale), c.scale) & at;
     if (visible.isEmpty()) return;
     Key k('l');
     k << l.Caption << qint64(l.ForeColor) << qint64(l.BackColor) << qint64(l.align) << l.font.face

@@ -20,7 +20,7 @@ class ImageCache;
 struct ItemContext {
     qreal scale = 1;             // device pixels per logical pixel
     QRect bounds;                // the container, device pixels; null: no bound
-    ImageCache* cache = nullptr;   // null: every image drawn afresh
+    ImageCache* cache = nullptr; // null: every image drawn afresh
 };
 
 // Appends the items of a shown shape or label whose rectangle is `rect`

@@ -73,7 +73,7 @@ void DirectRaster::fillRect(const QRect& device, QRgb color)
 {
     const QRect r = device & clip_;
     if (r.isEmpty()) return;
-    const quint32 value = color;   // opaque: premultiplied as it is
+    const quint32 value = color; // opaque: premultiplied as it is
     for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(line(y) + r.left(), r.width(), value);
 }
 

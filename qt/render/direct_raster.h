@@ -45,7 +45,7 @@ private:
 
     uchar* bits_;
     qsizetype stride_;
-    QRect bounds_;   // the image
+    QRect bounds_; // the image
     QRect clip_;
 };
 

@@ -30,10 +30,10 @@ public:
     QRegion changes(std::span<const ControlRef> controls, int container) { return changes(controls, container, {}); }
 
     struct Entry {
-        std::variant<std::monostate, Shape, Label> control;   // as it was last drawn
-        QRect place;                   // its logical pixels then
-        QRect bounds;                  // its items' device pixels
-        bool fixedPattern = false;     // drawn in a pattern fixed to the window
+        std::variant<std::monostate, Shape, Label> control; // as it was last drawn
+        QRect place;                                        // its logical pixels then
+        QRect bounds;                                       // its items' device pixels
+        bool fixedPattern = false;                          // drawn in a pattern fixed to the window
         std::vector<PaintItem> items;
     };
     // The list as the last call left it, one entry per control.
@@ -48,7 +48,7 @@ private:
     std::vector<Entry> entries_;
     qreal scale_ = 0;
     QRect bounds_;
-    std::vector<QRect> dirty_;   // kept between calls: a frame costs no allocation
+    std::vector<QRect> dirty_; // kept between calls: a frame costs no allocation
     std::vector<PaintItem> scratch_;
 };
 

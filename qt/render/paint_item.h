@@ -9,9 +9,9 @@
 namespace rollumo {
 
 struct PaintItem {
-    QRect rect;       // device pixels
-    QRgb color = 0;   // the fill's colour, opaque, when there is no image
-    QImage image;     // rect's size: RGB32 (opaque) or premultiplied ARGB32
+    QRect rect;     // device pixels
+    QRgb color = 0; // the fill's colour, opaque, when there is no image
+    QImage image;   // rect's size: RGB32 (opaque) or premultiplied ARGB32
 
     bool operator==(const PaintItem& o) const
     {

@@ -11,7 +11,10 @@ namespace rollumo {
 
 inline void fillRow(QPainter& p, int x, int y, int length, const QColor& color) { p.fillRect(x, y, length, 1, color); }
 
-inline void fillColumn(QPainter& p, int x, int y, int length, const QColor& color) { p.fillRect(x, y, 1, length, color); }
+inline void fillColumn(QPainter& p, int x, int y, int length, const QColor& color)
+{
+    p.fillRect(x, y, 1, length, color);
+}
 
 // The rectangle's own border pixels.
 inline void fillOutline(QPainter& p, const QRect& r, const QColor& color)

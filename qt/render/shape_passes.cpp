@@ -30,7 +30,7 @@ void paintCurvedBorder(QPainter& p, const Shape& s, const QRectF& outer, const Q
     const auto border = borderColor(s.look);
     if (!border) return;
     QPainterPath path = outlinePath(s.look.outline, outer);
-    if (!solidFill(s)) path.addPath(outlinePath(s.look.outline, inner));   // odd-even fill: only the ring
+    if (!solidFill(s)) path.addPath(outlinePath(s.look.outline, inner)); // odd-even fill: only the ring
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillPath(path, *border);
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -47,7 +47,7 @@ void paintRectangle(Target& p, const Shape& s, const QRect& r)
     const auto border = borderColor(s.look);
     const auto fill = solidFill(s);
     if (border && fill && *border == *fill) {
-        p.fillRect(r, *fill);   // border and fill in one colour: one rectangle, the same pixels
+        p.fillRect(r, *fill); // border and fill in one colour: one rectangle, the same pixels
         return;
     }
     const QRect inner = border ? r.adjusted(1, 1, -1, -1) : r;

@@ -13,12 +13,8 @@ namespace rollumo {
 
 Replay::Replay(QtHost& host, Program& program, std::string script, double speed,
                std::optional<std::string> picturePrefix)
-    : host_(host),
-      program_(program),
-      script_(std::move(script)),
-      runner_(program, std::cout, std::cerr),
-      pace_(speed, [&host] { return host.clockNanos(); }),
-      picturePrefix_(std::move(picturePrefix))
+    : host_(host), program_(program), script_(std::move(script)), runner_(program, std::cout, std::cerr),
+      pace_(speed, [&host] { return host.clockNanos(); }), picturePrefix_(std::move(picturePrefix))
 {
     runner_.setPace(&pace_);
     wake_.setSingleShot(true);
@@ -52,7 +48,7 @@ void Replay::step()
 void Replay::finish()
 {
     if (!picturePrefix_) {
-        host_.setScripted(false);   // the player takes over
+        host_.setScripted(false); // the player takes over
         return;
     }
     std::string why;

@@ -25,8 +25,7 @@ class Replay final : public QObject {
 public:
     // `speed` 0 runs as fast as it can. Bad lines are reported on standard
     // error as rollumo-sim reports them, and skipped.
-    Replay(QtHost& host, Program& program, std::string script, double speed,
-           std::optional<std::string> picturePrefix);
+    Replay(QtHost& host, Program& program, std::string script, double speed, std::optional<std::string> picturePrefix);
 
     // How long a message box shows before the replay answers it.
     static int boxMs(double speed);

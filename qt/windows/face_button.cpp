@@ -1,7 +1,7 @@
 #include "qt/windows/face_button.h"
 
-#include "qt/windows/focus_ring.h"
 #include "qt/render/pixel_lines.h"
+#include "qt/windows/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -16,10 +16,7 @@ FaceButton::FaceButton(QWidget* parent) : QPushButton(parent)
 }
 
 namespace {
-bool isEnter(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
+bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 } // namespace
 
 void FaceButton::keyPressEvent(QKeyEvent* event)

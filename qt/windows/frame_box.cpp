@@ -1,8 +1,8 @@
 #include "qt/windows/frame_box.h"
 
 #include "qt/render/color_conversion.h"
-#include "qt/render/font_mapping.h"
 #include "qt/render/device_pixels.h"
+#include "qt/render/font_mapping.h"
 #include "qt/render/layer_painter.h"
 #include "qt/render/pixel_lines.h"
 #include "shell/screen.h"
@@ -15,7 +15,7 @@ namespace rollumo {
 namespace {
 const QColor kEtchDark(0x80, 0x80, 0x80);
 const QColor kEtchLight(0xFF, 0xFF, 0xFF);
-constexpr int kCaptionIndent = 8;   // pixels from the frame's left edge
+constexpr int kCaptionIndent = 8; // pixels from the frame's left edge
 } // namespace
 
 FrameBox::FrameBox(Screen& screen, std::size_t controlIndex, QWidget* parent, ImageCache* images)
@@ -29,8 +29,8 @@ void FrameBox::follow(const Frame& model)
     const QColor fore = toQColor(model.ForeColor), back = toQColor(model.BackColor);
     const QFont font = toQFont(model.font);
     const qreal scale = devicePixelRatio();
-    const QRegion dirty =
-        layer_.changes(screen_.controls(), static_cast<int>(index_), {scale, deviceRect(rect(), scale), images_});
+    const QRegion dirty = layer_.changes(screen_.controls(), static_cast<int>(index_),
+                                         {scale, deviceRect(rect(), scale), images_});
     if (caption == caption_ && fore == fore_ && back == back_ && font == this->font()) {
         if (!dirty.isEmpty()) update(logicalCover(dirty, scale));
         return;

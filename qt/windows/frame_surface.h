@@ -49,7 +49,7 @@ private:
     QBackingStore store_;
     Paint paint_;
     Keys keys_;
-    QRegion pending_;   // device pixels
+    QRegion pending_; // device pixels
     QRegion lastDrawn_;
     bool drawnWhole_ = false;
 };

@@ -21,7 +21,8 @@ void GameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
         QColor under = focus ? focus->backgroundColor : QColor();
         if (!under.isValid())
-            under = widget ? widget->palette().color(widget->backgroundRole()) : option->palette.color(QPalette::Window);
+            under = widget ? widget->palette().color(widget->backgroundRole())
+                           : option->palette.color(QPalette::Window);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         paintFocusRing(*painter, option->rect, under);

@@ -1,14 +1,14 @@
 #include "qt/windows/screen_window.h"
 
 #include "qt/render/color_conversion.h"
-#include "qt/windows/face_button.h"
+#include "qt/render/device_pixels.h"
 #include "qt/render/font_mapping.h"
+#include "qt/render/layer_painter.h"
+#include "qt/render/twips.h"
+#include "qt/windows/face_button.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
 #include "qt/windows/key_codes.h"
-#include "qt/render/device_pixels.h"
-#include "qt/render/layer_painter.h"
-#include "qt/render/twips.h"
 #include "shell/screen.h"
 
 #include <QButtonGroup>
@@ -56,8 +56,7 @@ void setFontOf(QWidget* w, const Font& font)
 
 } // namespace
 
-ScreenWindow::ScreenWindow(ScreenEvents& events, Screen& screen)
-    : QWidget(nullptr), events_(events), screen_(screen)
+ScreenWindow::ScreenWindow(ScreenEvents& events, Screen& screen) : QWidget(nullptr), events_(events), screen_(screen)
 {
     const ScreenLook& look = screen.look();
     setObjectName(qs(look.name));
@@ -99,7 +98,7 @@ void ScreenWindow::build()
         } else if (std::holds_alternative<Frame*>(c.ptr)) {
             w = new FrameBox(screen_, i, parent, &images_);
         } else {
-            continue;   // shapes and labels are painted; timers are the host's
+            continue; // shapes and labels are painted; timers are the host's
         }
         w->setObjectName(qs(c.name));
         children_.push_back({i, w});

@@ -76,10 +76,10 @@ private:
     Screen& screen_;
     bool attached_ = true;
     bool lost_ = false;
-    FrameSurface* surface_ = nullptr;   // a child of the window's QWindow
+    FrameSurface* surface_ = nullptr; // a child of the window's QWindow
     std::vector<Child> children_;
-    std::map<int, QButtonGroup*> groups_;   // option buttons by frame
-    ImageCache images_;   // the window's shapes and labels, its frames' too
+    std::map<int, QButtonGroup*> groups_; // option buttons by frame
+    ImageCache images_;                   // the window's shapes and labels, its frames' too
     LayerTracker layer_;
 };
 

@@ -36,8 +36,7 @@ bool perClientRepeatFlag(xcb_connection_t* connection, uint32_t change)
     const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
     xcb_generic_error_t* error = nullptr;
     xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(
-        connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, change, change, 0, 0, 0),
-        &error);
+        connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, change, change, 0, 0, 0), &error);
     const bool set = reply && (reply->value & flag);
     std::free(reply);
     std::free(error);

@@ -30,8 +30,7 @@ inline std::vector<std::string_view> scriptLines(std::string_view s)
 
 [[noreturn]] inline void broken(const std::string& what, std::string_view detail = {})
 {
-    std::fprintf(stderr, "contract broken: %s\n%.*s\n", what.c_str(), static_cast<int>(detail.size()),
-                 detail.data());
+    std::fprintf(stderr, "contract broken: %s\n%.*s\n", what.c_str(), static_cast<int>(detail.size()), detail.data());
     std::abort();
 }
 

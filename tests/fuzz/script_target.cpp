@@ -66,8 +66,12 @@ void noControlBytes(std::string_view stream, const char* name)
         if (u < 0x80) continue;
         // A UTF-8 sequence, written out here on its own: a lead byte, then
         // its continuation bytes; C1 controls are C2 80 to C2 9F.
-        const std::size_t length = u >= 0xF0 && u <= 0xF4 ? 4 : u >= 0xE0 && u <= 0xEF ? 3 : u >= 0xC2 && u <= 0xDF ? 2 : 0;
-        if (length == 0 || stream.size() - i < length) broken(std::string("a byte that is not UTF-8 on ") + name, stream);
+        const std::size_t length = u >= 0xF0 && u <= 0xF4   ? 4
+                                   : u >= 0xE0 && u <= 0xEF ? 3
+                                   : u >= 0xC2 && u <= 0xDF ? 2
+                                                            : 0;
+        if (length == 0 || stream.size() - i < length)
+            broken(std::string("a byte that is not UTF-8 on ") + name, stream);
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(stream[i + k]) & 0xC0) != 0x80)
                 broken(std::string("a byte that is not UTF-8 on ") + name, stream);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string name(word(rest));
         err.str({});
         sim.runLine(line, 1);
-        if (!err.str().empty() || sim.stopped()) continue;   // not a value set takes
+        if (!err.str().empty() || sim.stopped()) continue; // not a value set takes
         const std::string first = printed(name);
         err.str({});
         sim.runLine("set " + name + " " + first, 1);

@@ -94,7 +94,7 @@ TEST(DirectRaster, TakesOnlyUnsharedThirtyTwoBitImages)
     QImage image(8, 8, QImage::Format_RGB32);
     EXPECT_TRUE(DirectRaster::of(image));
     const QImage shared = image;
-    EXPECT_FALSE(DirectRaster::of(image));   // writing would detach it from the painter's copy
+    EXPECT_FALSE(DirectRaster::of(image)); // writing would detach it from the painter's copy
     QImage other(8, 8, QImage::Format_RGB16);
     EXPECT_FALSE(DirectRaster::of(other));
 }

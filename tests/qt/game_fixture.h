@@ -3,11 +3,11 @@
 // where a modal box runs its own, and tick the model's timers themselves.
 #pragma once
 
-#include "qt/render/label_painter.h"
-#include "qt/host/qt_host.h"
-#include "qt/windows/screen_window.h"
-#include "qt/render/twips.h"
 #include "program/program.h"
+#include "qt/host/qt_host.h"
+#include "qt/render/label_painter.h"
+#include "qt/render/twips.h"
+#include "qt/windows/screen_window.h"
 
 #include <QCoreApplication>
 #include <QImage>

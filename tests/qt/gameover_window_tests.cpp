@@ -22,9 +22,9 @@ protected:
 
     void win()
     {
-        ballOnto(32);   // the exit: level 2
+        ballOnto(32); // the exit: level 2
         ASSERT_EQ(program.state.level, 2);
-        ballOnto(46);   // the goal
+        ballOnto(46); // the goal
         settle();
         ASSERT_FALSE(program.frmgame.loaded());
         ASSERT_TRUE(program.frmgameover.loaded());
@@ -60,7 +60,7 @@ TEST_F(GameOverWindow, AWinShowsWinnerAndDelicious)
 TEST_F(GameOverWindow, TheTitleGrowsToTheCapClippedToItsLabelAndTheButtonsStillWork)
 {
     program.state.lives = 1;
-    ballOnto(0);   // the top bar costs the last life
+    ballOnto(0); // the top bar costs the last life
     settle();
     ASSERT_TRUE(program.frmgameover.loaded());
     GameOverControls& k = program.frmgameover.c();

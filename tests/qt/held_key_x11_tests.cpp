@@ -16,7 +16,7 @@ namespace {
 
 class KeyLog final : public QWidget {
 public:
-    QString events;   // "P" per press, "R" per release
+    QString events; // "P" per press, "R" per release
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -50,7 +50,7 @@ TEST(HeldKeyOnX11, RepeatsAsPressesWithNoReleaseUntilLetGo)
     // No window manager: the keys go where the pointer is.
     xdotool({"mousemove", "--window", id, "50", "50"});
     xdotool({"keydown", "Down"});
-    QTest::qWait(1200);   // past the server's 660 ms repeat delay, several repeats
+    QTest::qWait(1200); // past the server's 660 ms repeat delay, several repeats
     xdotool({"keyup", "Down"});
     QTRY_VERIFY_WITH_TIMEOUT(w.events.endsWith('R'), 2000);
 

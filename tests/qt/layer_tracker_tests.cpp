@@ -18,8 +18,11 @@ struct Layer {
     Layer()
     {
         static_cast<Geometry&>(text) = {0, 1500, 1500, 300};
-        text.Caption = std::string(1, '1');   // not "1": GCC 12 warns falsely (-Wrestrict) on it
-        refs = {{"ball", &ball}, {"wall", &wall}, {"text", &text}, {"frame", static_cast<Frame*>(nullptr)},
+        text.Caption = std::string(1, '1'); // not "1": GCC 12 warns falsely (-Wrestrict) on it
+        refs = {{"ball", &ball},
+                {"wall", &wall},
+                {"text", &text},
+                {"frame", static_cast<Frame*>(nullptr)},
                 {"inFrame", &inFrame, 3}};
         tracker.changes(refs, -1);
     }
@@ -42,7 +45,7 @@ TEST(LayerTracker, NothingChangedNothingToRepaint)
 {
     Layer l;
     EXPECT_TRUE(l.changes().isEmpty());
-    l.ball.Left += 5;   // a third of a pixel: the same pixels
+    l.ball.Left += 5; // a third of a pixel: the same pixels
     EXPECT_TRUE(l.changes().isEmpty());
 }
 
@@ -62,9 +65,9 @@ TEST(LayerTracker, AChangeRepaintsTheOldPlaceAndTheNew)
     EXPECT_EQ(l.changes(), QRegion(pixelRect(l.text)));
     l.text.font.setSize(20);
     EXPECT_EQ(l.changes(), QRegion(pixelRect(l.text)));
-    l.wall.Visible = false;   // hidden: its place is cleared
+    l.wall.Visible = false; // hidden: its place is cleared
     EXPECT_EQ(l.changes(), QRegion(pixelRect(l.wall)));
-    l.wall.Left = 0;          // moved while hidden: nothing to draw
+    l.wall.Left = 0; // moved while hidden: nothing to draw
     EXPECT_TRUE(l.changes().isEmpty());
 }
 

@@ -31,7 +31,7 @@ protected:
 
     void toLevel2()
     {
-        ballInto(field(), 32);   // the exit
+        ballInto(field(), 32); // the exit
         gameTick();
         ASSERT_EQ(program.state.level, 2);
     }
@@ -67,7 +67,7 @@ TEST_F(PlayWindow, ArrowsActWhateverTheModifiersAndOtherKeysDoNothing)
         {Qt::Key_Left, Qt::NoModifier, -50, 0},
         {Qt::Key_Up, Qt::ShiftModifier, 0, -50},
         {Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, 0, 50},
-        {Qt::Key_Right, Qt::KeypadModifier, 50, 0},   // keypad arrow, NumLock off
+        {Qt::Key_Right, Qt::KeypadModifier, 50, 0}, // keypad arrow, NumLock off
         {Qt::Key_A, Qt::NoModifier, 0, 0},
         {Qt::Key_Space, Qt::NoModifier, 0, 0},
     };
@@ -86,7 +86,7 @@ TEST_F(PlayWindow, ArrowsActWhateverTheModifiersAndOtherKeysDoNothing)
 
 TEST_F(PlayWindow, DrawsLevelOneFromTheModel)
 {
-    gameTick();   // writes the lives and level labels
+    gameTick(); // writes the lives and level labels
     const QImage shot = grab(program.frmgame);
     ASSERT_EQ(shot.size(), QSize(1016, 657));
     struct Case {
@@ -230,7 +230,7 @@ TEST_F(PlayWindow, NoTicksCountWhileAMessageBoxIsOpenAndNoneAreOwedAfter)
         if (!box) return;
         boxSeen = true;
         const std::size_t before = ticks.size();
-        QTest::qWait(250);   // 16 ticks' worth of time
+        QTest::qWait(250); // 16 ticks' worth of time
         ticksInBox = ticks.size() - before;
         closed = host.clockNanos();
         box->button(QMessageBox::Ok)->click();
@@ -241,7 +241,7 @@ TEST_F(PlayWindow, NoTicksCountWhileAMessageBoxIsOpenAndNoneAreOwedAfter)
 
     ticks.clear();
     QTest::qWait(200);
-    ASSERT_FALSE(ticks.empty());   // the game goes on
+    ASSERT_FALSE(ticks.empty()); // the game goes on
     // The clock started afresh when the box closed: the 250 ms in it are
     // not owed.
     EXPECT_GE(ticks.front().due, closed + kTimerStep);
@@ -250,7 +250,7 @@ TEST_F(PlayWindow, NoTicksCountWhileAMessageBoxIsOpenAndNoneAreOwedAfter)
 
 TEST_F(PlayWindow, AFatalErrorShowsItsMessageAndEndsTheProgram)
 {
-    program.frmgame.ticks = 32767;   // the next tick's count overflows
+    program.frmgame.ticks = 32767; // the next tick's count overflows
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {

@@ -81,7 +81,7 @@ TEST(ContrastRatio, MatchesTheKnownValues)
     const Case cases[] = {
         {Qt::black, Qt::white, 21.0},
         {QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), 1.0},
-        {Qt::white, QColor(0x76, 0x76, 0x76), 4.54},   // the lightest grey with 4.5:1 on white
+        {Qt::white, QColor(0x76, 0x76, 0x76), 4.54}, // the lightest grey with 4.5:1 on white
         {Qt::black, QColor(0xFF, 0x00, 0x00), 5.25},
         {Qt::black, QColor(0x00, 0x00, 0xC0), 1.76},
     };

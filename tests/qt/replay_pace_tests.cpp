@@ -14,7 +14,7 @@ namespace {
 
 using Nanos = TickPacer::Nanos;
 constexpr Nanos ms = 1'000'000;
-constexpr Nanos period = kTimerStep;   // 15.625 ms
+constexpr Nanos period = kTimerStep; // 15.625 ms
 
 struct PacedGame {
     std::ostringstream out, err;
@@ -29,7 +29,10 @@ struct PacedGame {
         sim.runner.runLine("click frmstart.cmdplay", 2);
         sim.program.lifecycle.load(sim.program.frmgameover);
     }
-    ReplayPace pace(double speed) { return {speed, [this] { return now; }}; }
+    ReplayPace pace(double speed)
+    {
+        return {speed, [this] { return now; }};
+    }
 };
 
 TEST(ReplayPace, EachTimerAtItsOwnPeriodOverTheSpeed)
@@ -43,7 +46,8 @@ TEST(ReplayPace, EachTimerAtItsOwnPeriodOverTheSpeed)
                          Case{1, true, 500 * ms}, Case{2, true, 250 * ms}}) {
         PacedGame g;
         ReplayPace pace = g.pace(c.speed);
-        const Screen& screen = c.gameOverTimer ? static_cast<Screen&>(g.sim.program.frmgameover) : g.sim.program.frmgame;
+        const Screen& screen = c.gameOverTimer ? static_cast<Screen&>(g.sim.program.frmgameover)
+                                               : g.sim.program.frmgame;
         const std::size_t timer = c.gameOverTimer ? g.timer1 : g.gametimer;
         for (int k = 1; k <= 3; ++k) {
             g.now = k * c.step - 1;
@@ -60,7 +64,7 @@ TEST(ReplayPace, ALateStepKeepsTheGridAndALongStopStartsAfresh)
     PacedGame g;
     ReplayPace pace = g.pace(1);
     const Screen& game = g.sim.program.frmgame;
-    g.now = period + 3 * ms;   // a little late
+    g.now = period + 3 * ms; // a little late
     EXPECT_TRUE(pace.due(game, g.gametimer));
     g.now = 2 * period - 1;
     EXPECT_FALSE(pace.due(game, g.gametimer));
@@ -95,7 +99,7 @@ TEST(ReplayPace, WhatIsNoTimerIsLeftForTheLifecycleToTurnAway)
     PacedGame g;
     ReplayPace pace = g.pace(1);
     EXPECT_TRUE(pace.due(g.sim.program.frmgame, *g.sim.program.frmgame.find("lbltime")));
-    EXPECT_TRUE(pace.due(g.sim.program.frmhelp, 0));   // not loaded
+    EXPECT_TRUE(pace.due(g.sim.program.frmhelp, 0)); // not loaded
 }
 
 } // namespace

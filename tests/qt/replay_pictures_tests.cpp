@@ -59,8 +59,9 @@ protected:
     QStringList pictures() const { return QDir(dir.path()).entryList({"*.png"}, QDir::Files, QDir::Name); }
     QImage picture(const Screen& screen) const
     {
-        return QImage(dir.filePath(QString("shot-%1.png").arg(QString::fromLatin1(screen.name().data(),
-                                                                                    qsizetype(screen.name().size())))))
+        return QImage(
+                   dir.filePath(QString("shot-%1.png")
+                                    .arg(QString::fromLatin1(screen.name().data(), qsizetype(screen.name().size())))))
             .convertToFormat(QImage::Format_RGB32);
     }
     static QSize windowSize(const Screen& screen)
@@ -97,7 +98,8 @@ TEST_F(ReplayPictures, EveryShownWindowAtItsOwnSizeAndNoOther)
 {
     ASSERT_TRUE(replay("click frmstart.opt(2)\nclick frmstart.cmdhelp\n"));
     ASSERT_EQ(pictures(), (QStringList{"shot-frmhelp.png", "shot-frmstart.png"}));
-    for (const Screen* screen : {static_cast<const Screen*>(&program.frmstart), static_cast<const Screen*>(&program.frmhelp)}) {
+    for (const Screen* screen :
+         {static_cast<const Screen*>(&program.frmstart), static_cast<const Screen*>(&program.frmhelp)}) {
         const QImage shot = picture(*screen);
         EXPECT_EQ(shot.size(), windowSize(*screen)) << screen->name();
         EXPECT_EQ(shot, grab(*screen)) << screen->name();

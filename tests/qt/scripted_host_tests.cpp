@@ -55,7 +55,7 @@ TEST_F(ScriptedHost, ThePlayersClicksAndKeysChangeNothingAndClosingStillCloses)
     play->close();
     settle();
     EXPECT_FALSE(program.frmgame.loaded());
-    EXPECT_EQ(endedWith, 0);   // it was the last screen
+    EXPECT_EQ(endedWith, 0); // it was the last screen
 }
 
 TEST_F(ScriptedHost, AMessageBoxIsAnsweredByTheScript)

@@ -127,7 +127,7 @@ TEST_F(StartWindow, TabFollowsTheLayoutAndSpaceAndEnterPressTheFocusedButton)
     auto* okay = child<QPushButton>(program.frmhelp, "cmdokay");
     ASSERT_TRUE(okay);
     QTest::keyClick(okay, Qt::Key_Return);
-    QTest::qWait(200);   // Enter animates the click
+    QTest::qWait(200); // Enter animates the click
     settle();
     EXPECT_FALSE(program.frmhelp.loaded());
     EXPECT_EQ(windowOf(program.frmhelp), nullptr);

@@ -11,7 +11,7 @@ namespace {
 using Nanos = TickPacer::Nanos;
 constexpr Nanos ms = 1'000'000;
 constexpr Nanos second = 1'000 * ms;
-constexpr Nanos period = kTimerStep;   // 15.625 ms
+constexpr Nanos period = kTimerStep; // 15.625 ms
 
 // Wakes up the way the screen timer does: a whole-millisecond timer armed
 // for the next due tick, fired up to `maxLate` after it, plus whatever
@@ -52,7 +52,7 @@ TEST(TickPacer, AnEarlyWakeUpRunsNothingAndALateOneCatchesUp)
     TickPacer p(period);
     p.restart(0);
     EXPECT_EQ(p.take(period - 1).run, 0);
-    const auto due = p.take(3 * period + ms);   // three ticks due
+    const auto due = p.take(3 * period + ms); // three ticks due
     EXPECT_EQ(due.run, 3);
     EXPECT_EQ(due.dropped, 0);
     EXPECT_EQ(due.firstDue, period);
@@ -83,7 +83,7 @@ TEST(TickPacer, AfterAStallThePaceIsNormalAgain)
 {
     Wakeups run;
     for (int i = 0; i < 64; ++i) run.wakeAfter(0);
-    run.wakeAfter(2 * second);   // the event loop was busy
+    run.wakeAfter(2 * second); // the event loop was busy
     const long long before = run.ticks;
     const Nanos from = run.now;
     while (run.now < from + 10 * second) run.wakeAfter(0);
@@ -95,7 +95,7 @@ TEST(TickPacer, RestartForgetsWhatWasOwed)
 {
     TickPacer p(period);
     p.restart(0);
-    p.restart(5 * second);   // e.g. after a message box
+    p.restart(5 * second); // e.g. after a message box
     EXPECT_EQ(p.take(5 * second + period - 1).run, 0);
     EXPECT_EQ(p.take(5 * second + period).run, 1);
 }

@@ -26,7 +26,7 @@ namespace {
 class PaintedRegions final : public QObject {
 public:
     QRegion taken;
-    bool ours = false;   // our own renders do not count
+    bool ours = false; // our own renders do not count
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
@@ -53,7 +53,7 @@ QImage blank(const QWidget& window, qreal dpr)
 {
     QImage image(window.size() * dpr, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
-    image.fill(Qt::white);   // a place nobody paints shows
+    image.fill(Qt::white); // a place nobody paints shows
     return image;
 }
 
@@ -116,20 +116,20 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
     std::map<int, std::function<void()>> script;
     if (GetParam().level == 1) {
         script[1] = [&] { key(true, vk::down); };
-        script[76] = [&] {   // square 21, then wall 3: a life
+        script[76] = [&] { // square 21, then wall 3: a life
             key(false, vk::down);
             key(true, vk::right);
         };
         script[150] = [&] { key(true, vk::down); };
         script[165] = [&] { key(false, vk::down); };
-        script[170] = [&] { ballInto(field(), 22); };   // a square out of the blue
+        script[170] = [&] { ballInto(field(), 22); }; // a square out of the blue
     } else {
-        script[1] = [&] { ballInto(field(), 32); };   // the exit
-        script[20] = [&] { ballInto(field(), 47); };   // the teleport: its frame shows
+        script[1] = [&] { ballInto(field(), 32); };  // the exit
+        script[20] = [&] { ballInto(field(), 47); }; // the teleport: its frame shows
         script[40] = [&] { key(true, vk::up); };
-        script[60] = [&] { ballInto(field(), 33); };   // a red wall: a life
+        script[60] = [&] { ballInto(field(), 33); }; // a red wall: a life
         script[90] = [&] { key(false, vk::up); };
-        script[120] = [&] { ballInto(field(), 45); };   // the magenta square
+        script[120] = [&] { ballInto(field(), 45); }; // the magenta square
     }
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&play()));
@@ -156,12 +156,12 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
             play().render(&picture);
             paints.ours = false;
             const QImage fullAtRatio = test::fullRepaint(game, play(), dpr);
-            ASSERT_TRUE(picture == fullAtRatio) << "picture after tick " << t << ": "
-                                                << firstDifference(picture, fullAtRatio);
+            ASSERT_TRUE(picture == fullAtRatio)
+                << "picture after tick " << t << ": " << firstDifference(picture, fullAtRatio);
         }
     }
     EXPECT_EQ(program.state.level, GetParam().level);
-    EXPECT_GT(partial, kTicks / 2);   // the ticks did draw in parts
+    EXPECT_GT(partial, kTicks / 2); // the ticks did draw in parts
     // The frames went to the surface, not through Qt's paint of the widget.
     EXPECT_TRUE(paints.taken.isEmpty());
     // The script did what it says.
@@ -187,9 +187,9 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
     GameScreen& game = program.frmgame;
     PlayfieldControls& k = game.c();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&play()));
-    QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);   // Qt's first, whole paint
+    QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest); // Qt's first, whole paint
     if (GetParam() == 2) {
-        ballInto(k, 32);   // the exit
+        ballInto(k, 32); // the exit
         ASSERT_EQ(tick(game, "gametimer"), Delivery::Handled);
         QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
     }
@@ -202,9 +202,9 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
     for (int t = 1; t <= 200; ++t) {
         if (t == 5) program.lifecycle.keyDown(game, vk::down, 0);
         if (t == 60) program.lifecycle.keyUp(game, vk::down, 0);
-        if (t == 100) ballInto(k, GetParam() == 1 ? 21 : 45);   // a square: the labels change
+        if (t == 100) ballInto(k, GetParam() == 1 ? 21 : 45); // a square: the labels change
         TickPacer::Due due;
-        due.run = t % 7 == 0 ? 2 : 1;   // now and then a late wake-up runs two
+        due.run = t % 7 == 0 ? 2 : 1; // now and then a late wake-up runs two
         due.firstDue = t * period;
         host.runTicks(game, timer, due, period, due.firstDue);
         ASSERT_TRUE(game.loaded()) << "tick " << t;
@@ -222,7 +222,9 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BackingStoreFrame, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 // Pictures of the window at other ratios. Below 1, Qt's QWidget::render
 // places the regions unscaled, so the live backing store (BackingStoreFrame,

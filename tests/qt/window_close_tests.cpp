@@ -114,7 +114,7 @@ TEST_F(WindowClose, ADestroyedMessageBoxCountsAsAnsweredAndQuitStillEndsTheProgr
 {
     bool stillOpen = false;
     duringNextBox([this](QMessageBox& box) { host.windowDestroyed(box); }, stillOpen);
-    press(program.frmstart, "cmdplay");   // no difficulty: the warning
+    press(program.frmstart, "cmdplay"); // no difficulty: the warning
     EXPECT_FALSE(stillOpen) << "the destroyed box never returned";
     EXPECT_TRUE(program.frmstart.loaded());
     press(program.frmstart, "cmdquit");
