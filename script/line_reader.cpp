@@ -10,7 +10,7 @@
 namespace rollumo {
 
 namespace {
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
@@ -39,7 +39,7 @@ bool LineReader::fill(std::size_t atLeast)
         // At least the byte sgetc() made ready; in_avail() then counts the
         // buffer, without asking the file how much more it has.
         const std::streamsize ready = std::max<std::streamsize>(source_->in_avail(), 1);
-        const std::streamsize room = static_cast<std::streamsize>(buffer_.size() - end_);
+        const auto room = static_cast<std::streamsize>(buffer_.size() - end_);
         const std::streamsize got = source_->sgetn(buffer_.data() + end_, std::min(ready, room));
         if (got <= 0) atEnd_ = true;
         else end_ += static_cast<std::size_t>(got);

@@ -63,6 +63,9 @@ using Field = std::variant<std::monostate, Single*, Color*, bool*, std::string*,
 template <class C>
 Field fieldOf(C* c, Property p)
 {
+    // An instantiation for a control without some properties has runs of
+    // cases that only break: alike there, distinct in the template.
+    // NOLINTBEGIN(bugprone-branch-clone)
     switch (p) {
     case Property::Left:
         if constexpr (requires { c->Left; }) return &c->Left;
@@ -101,6 +104,7 @@ Field fieldOf(C* c, Property p)
         if constexpr (requires { c->Interval; }) return &c->Interval;
         break;
     }
+    // NOLINTEND(bugprone-branch-clone)
     return std::monostate{};
 }
 

@@ -362,7 +362,7 @@ Result<void> ScriptRunner::key(const Command& c, std::string_view rest, long lon
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto bit = modifierBit(args[i]);
         if (!bit) return failure(joined("unknown modifier '", args[i], "'"));
-        shift |= *bit;
+        shift = static_cast<i16>(shift | *bit);
     }
     const auto keyCode = static_cast<i16>(*code);
     GameScreen& game = program_.frmgame;

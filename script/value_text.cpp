@@ -98,7 +98,7 @@ std::string singleText(Single v)
         return v == 0 ? "0" : buf;
     }
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, ec == std::errc() ? end : buf);
+    return {buf, ec == std::errc() ? end : buf};
 }
 
 std::string colorText(Color c)

@@ -135,8 +135,8 @@ public:
         std::uint64_t stack[3][kMaxWords];
         std::uint64_t* rows[3] = {stack[0], stack[1], stack[2]};
         if (w_ > kMaxWords) {
-            heap.resize(std::size_t(3 * w_));
-            for (int i = 0; i < 3; ++i) rows[i] = heap.data() + i * w_;
+            heap.resize(std::size_t{3} * std::size_t(w_));
+            for (int i = 0; i < 3; ++i) rows[i] = heap.data() + std::ptrdiff_t(i) * w_;
         }
         const std::uint64_t lastMask = columnMask(w_ - 1, 0, cols_ - 1);
         bool any[3] = {false, false, false};

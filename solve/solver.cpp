@@ -371,7 +371,7 @@ void Search::frame()
     for (std::size_t i = walls::firstBall; i <= walls::lastBall; ++i)
         ballSize = std::max<double>(ballSize, c.wall[i].Height);
     y0 = std::min<double>(y0, place::respawnTopLow);
-    y1 = std::max<double>(y1, game_.ScaleHeight() + start_.fallspeed + ballSize);
+    y1 = std::max<double>(y1, double(game_.ScaleHeight()) + start_.fallspeed + ballSize);
     // The area of ball positions: one free lattice step beyond where the
     // ball can touch anything.
     xlo_ = x0 - ballW_ - kPitch;
@@ -528,17 +528,17 @@ Box Search::touchBox(const Shape& w, Lattice l) const
 // Ticks at least from ball position p to a position touching w.
 long Search::ticksTo(std::pair<Single, Single> p, const Shape& w) const
 {
-    const double dx = std::max<double>({0.0, double(w.Left) - ballW_ - p.first, double(p.first) - w.Left - w.Width});
-    const double dy = std::max<double>({0.0, double(w.Top) - ballH_ - p.second, double(p.second) - w.Top - w.Height});
+    const auto dx = std::max<double>({0.0, double(w.Left) - ballW_ - p.first, double(p.first) - w.Left - w.Width});
+    const auto dy = std::max<double>({0.0, double(w.Top) - ballH_ - p.second, double(p.second) - w.Top - w.Height});
     return static_cast<long>(std::floor(std::max(dx, dy) / kPitch));
 }
 
 // Ticks at least from a position touching a to one touching b.
 long Search::gapTicks(const Shape& a, const Shape& b) const
 {
-    const double dx = std::max<double>(
+    const auto dx = std::max<double>(
         {0.0, double(b.Left) - ballW_ - a.Left - a.Width, double(a.Left) - ballW_ - b.Left - b.Width});
-    const double dy = std::max<double>(
+    const auto dy = std::max<double>(
         {0.0, double(b.Top) - ballH_ - a.Top - a.Height, double(a.Top) - ballH_ - b.Top - b.Height});
     return static_cast<long>(std::floor(std::max(dx, dy) / kPitch));
 }
@@ -683,7 +683,7 @@ std::vector<std::vector<std::int32_t>> Search::distances(const PlayPosition& wor
     std::vector<bool> jumpDone(t.jumps.size(), false);
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const int node = queue[head];
-        const std::size_t li = std::size_t(node / cells);
+        const auto li = std::size_t(node / cells);
         const int c = node % cells;
         const std::int32_t d = dist[li][std::size_t(c)];
         const int k = c % shape_.cols, j = c / shape_.cols;
@@ -862,9 +862,9 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
             Rect32 r;
             if (!convertContactRect(world.controls.wall[w], r) || r.right <= r.left || r.bottom <= r.top) continue;
             if (!effect(world, w, world.state.level).acts) continue;
-            Hit h{w, static_cast<int>(std::floor((r.left - ballW_ - xb) / kPitch)) + 1,
+            Hit h{w, static_cast<int>(std::floor((double(r.left) - ballW_ - xb) / kPitch)) + 1,
                   static_cast<int>(std::ceil((r.right - xb) / kPitch)) - 1,
-                  static_cast<int>(std::floor((r.top - ballH_ - yb) / kPitch)) + 1,
+                  static_cast<int>(std::floor((double(r.top) - ballH_ - yb) / kPitch)) + 1,
                   static_cast<int>(std::ceil((r.bottom - yb) / kPitch)) - 1};
             h.k0 = std::max(h.k0, 0);
             h.k1 = std::min(h.k1, shape_.cols - 1);

@@ -7,7 +7,7 @@
 
 namespace rollumo {
 
-inline QColor toQColor(Color c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+inline QColor toQColor(Color c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 
 // The window-text colour of the standard colour scheme, used for shapes
 // with the default border and for button captions.

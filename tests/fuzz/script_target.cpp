@@ -86,7 +86,7 @@ void noControlBytes(std::string_view stream, const char* name)
 std::vector<long long> commandsAfter(const std::vector<std::string_view>& lines, long long end)
 {
     std::vector<long long> out;
-    for (std::size_t i = static_cast<std::size_t>(end); i < lines.size(); ++i) {
+    for (auto i = static_cast<std::size_t>(end); i < lines.size(); ++i) {
         std::string_view l = lines[i];
         while (!l.empty() && (l.front() == ' ' || l.front() == '\t' || l.front() == '\r')) l.remove_prefix(1);
         if (!l.empty() && l.front() != '#') out.push_back(static_cast<long long>(i) + 1);
