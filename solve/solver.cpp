@@ -288,6 +288,21 @@ private:
     long destTo(const PlayPosition& world, const Targets& t, const std::vector<std::size_t>& set) const;
     long boxTo(const PlayPosition& world, const Targets& t, std::size_t from,
                const std::vector<std::size_t>& set) const;
+    // The ticks at least to touch `set`, each wall's distance measured by
+    // `ticksToWall`: straight, or by way of a jump or a lost life.
+    template <class Distance>
+    long viaTargets(const PlayPosition& world, const Targets& t, const std::vector<std::size_t>& set,
+                    Distance ticksToWall) const
+    {
+        long best = kFar;
+        for (std::size_t w : set) best = std::min(best, ticksToWall(world.controls.wall[w]));
+        const long via = destTo(world, t, set);
+        if (via < kFar) {
+            for (std::size_t j : t.jumps) best = std::min(best, ticksToWall(world.controls.wall[j]) + via);
+            if (t.death) best = std::min(best, via);
+        }
+        return best;
+    }
     long pointBound(const PlayPosition& world, std::pair<Single, Single> p);
     void trim(Mode& m, long layer);
     bool trimByMaps(Mode& m, long layer);
@@ -561,14 +576,7 @@ long Search::boxTo(const PlayPosition& world, const Targets& t, std::size_t from
                    const std::vector<std::size_t>& set) const
 {
     const Shape& a = world.controls.wall[from];
-    long best = kFar;
-    for (std::size_t w : set) best = std::min(best, gapTicks(a, world.controls.wall[w]));
-    const long via = destTo(world, t, set);
-    if (via < kFar) {
-        for (std::size_t j : t.jumps) best = std::min(best, gapTicks(a, world.controls.wall[j]) + via);
-        if (t.death) best = std::min(best, via);
-    }
-    return best;
+    return viaTargets(world, t, set, [&](const Shape& w) { return gapTicks(a, w); });
 }
 
 // The bound at one position of a level-2 world (the start of level 2).
@@ -577,14 +585,7 @@ long Search::pointBound(const PlayPosition& world, std::pair<Single, Single> p)
     const Targets t = targets(world);
     if (t.ends.empty()) return 0;
     const auto reachSet = [&](const std::vector<std::size_t>& set) {
-        long best = kFar;
-        for (std::size_t w : set) best = std::min(best, ticksTo(p, world.controls.wall[w]));
-        const long via = destTo(world, t, set);
-        if (via < kFar) {
-            for (std::size_t j : t.jumps) best = std::min(best, ticksTo(p, world.controls.wall[j]) + via);
-            if (t.death) best = std::min(best, via);
-        }
-        return best;
+        return viaTargets(world, t, set, [&](const Shape& w) { return ticksTo(p, w); });
     };
     long bound = reachSet(t.ends);
     if (bounds_.allSquares)
