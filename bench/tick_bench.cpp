@@ -56,9 +56,10 @@ void BM_TickLevel1Recorded(benchmark::State& st)
 {
     Playing game(false);
     Program& p = game.sim.program;
-    std::string why;
     std::ostringstream err;
-    Recorder recorder(p, RecordingFile::create("/dev/null", why), err);
+    auto file = RecordingFile::create("/dev/null");
+    if (!file) return st.SkipWithError(file.why().c_str());
+    Recorder recorder(p, std::move(*file), err);
     for (auto _ : st) {
         const Delivery d = p.lifecycle.timerTick(p.frmgame, game.timer);
         benchmark::DoNotOptimize(d);

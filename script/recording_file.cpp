@@ -16,16 +16,6 @@ Result<std::unique_ptr<RecordingFile>> RecordingFile::create(const std::string& 
     return std::unique_ptr<RecordingFile>(new RecordingFile(fd, path));
 }
 
-std::unique_ptr<RecordingFile> RecordingFile::create(const std::string& path, std::string& why)
-{
-    auto file = create(path);
-    if (!file) {
-        why = file.why();
-        return nullptr;
-    }
-    return std::move(*file);
-}
-
 RecordingFile::~RecordingFile() { ::close(fd_); }
 
 Result<void> RecordingFile::writeLine(std::string_view line)

@@ -16,8 +16,6 @@ class RecordingFile final : public LineSink {
 public:
     // Creates the file, or empties it; fails with strerror's text.
     static Result<std::unique_ptr<RecordingFile>> create(const std::string& path);
-    // The same, with the reason left in `why`; null when it fails.
-    static std::unique_ptr<RecordingFile> create(const std::string& path, std::string& why);
 
     ~RecordingFile() override;
     RecordingFile(const RecordingFile&) = delete;

@@ -30,11 +30,4 @@ Result<std::ifstream> openScript(const std::string& path)
     return file;
 }
 
-bool openScript(const std::string& path, std::ifstream& file, std::string& why)
-{
-    const auto opened = openInto(path, file);
-    if (!opened) why = opened.why();
-    return opened.ok();
-}
-
 } // namespace rollumo

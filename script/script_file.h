@@ -11,7 +11,5 @@ namespace rollumo {
 // Opens `path`; fails with strerror's text when it cannot be read, a
 // folder included.
 Result<std::ifstream> openScript(const std::string& path);
-// The same into `file`, with the reason left in `why`; false when it fails.
-bool openScript(const std::string& path, std::ifstream& file, std::string& why);
 
 } // namespace rollumo

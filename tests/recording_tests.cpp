@@ -67,10 +67,9 @@ struct RecordedGame {
 
     RecordedGame()
     {
-        std::string why;
-        auto f = RecordingFile::create(file.path().string(), why);
-        EXPECT_TRUE(f) << why;
-        recorder = std::make_unique<Recorder>(sim.program, std::move(f), recorderErr);
+        auto f = RecordingFile::create(file.path().string());
+        EXPECT_TRUE(f) << f.why();
+        if (f) recorder = std::make_unique<Recorder>(sim.program, std::move(*f), recorderErr);
     }
     void run(const std::string& script)
     {
@@ -204,9 +203,10 @@ TEST(Recording, AnEventTurnedAwayDuringTheMessageBoxIsNotWritten)
     Program program(host);
     program.start();
     TempFile file;
-    std::string why;
     std::ostringstream err;
-    auto recorder = std::make_unique<Recorder>(program, RecordingFile::create(file.path().string(), why), err);
+    auto created = RecordingFile::create(file.path().string());
+    ASSERT_TRUE(created) << created.why();
+    auto recorder = std::make_unique<Recorder>(program, std::move(*created), err);
     Delivery during{};
     host.whileOpen = [&] { during = program.lifecycle.click(program.frmstart, *program.frmstart.find("opt(0)")); };
 
@@ -233,12 +233,11 @@ TEST(Recording, StartsWithTheVersionDateAndOptions)
 
 TEST(Recording, AFailedWriteStopsTheRecordingWithOneLineAndTheGameGoesOn)
 {
-    std::string why;
-    auto file = RecordingFile::create("/dev/full", why);
-    ASSERT_TRUE(file) << why;
+    auto file = RecordingFile::create("/dev/full");
+    ASSERT_TRUE(file) << file.why();
     std::ostringstream out, err, recorderErr;
     Simulation sim(out, err);
-    Recorder recorder(sim.program, std::move(file), recorderErr);
+    Recorder recorder(sim.program, std::move(*file), recorderErr);
     std::istringstream in("click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 30\nkeydown 40\ntick 10\n");
     sim.runner.runAll(in);
     EXPECT_TRUE(recorder.stopped());
@@ -249,9 +248,9 @@ TEST(Recording, AFailedWriteStopsTheRecordingWithOneLineAndTheGameGoesOn)
 
 TEST(Recording, CannotCreateAFileInAMissingFolder)
 {
-    std::string why;
-    EXPECT_FALSE(RecordingFile::create("/nonexistent-folder/game.sim", why));
-    EXPECT_EQ(why, "No such file or directory");
+    const auto file = RecordingFile::create("/nonexistent-folder/game.sim");
+    ASSERT_FALSE(file);
+    EXPECT_EQ(file.why(), "No such file or directory");
 }
 
 // A whole won game, recorded and verified.

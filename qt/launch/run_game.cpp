@@ -56,12 +56,14 @@ std::string optionsText(int argc, char** argv)
 // The whole script a replay plays, read before any window opens.
 bool readReplay(const std::string& path, std::string& text)
 {
-    std::ifstream file;
+    auto file = openScript(path);
     std::string why;
-    if (openScript(path, file, why)) {
-        text.assign(std::istreambuf_iterator<char>(file), {});
-        if (!file.bad()) return true;
+    if (file) {
+        text.assign(std::istreambuf_iterator<char>(*file), {});
+        if (!file->bad()) return true;
         why = "read error";
+    } else {
+        why = file.why();
     }
     std::fprintf(stderr, "rollumo: cannot read %s: %s\n", path.c_str(), why.c_str());
     return false;
@@ -88,12 +90,12 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     if (options.replay && !readReplay(*options.replay, replayScript)) return 2;
     std::unique_ptr<RecordingFile> recording;
     if (options.record) {
-        std::string why;
-        recording = RecordingFile::create(*options.record, why);
-        if (!recording) {
-            std::fprintf(stderr, "rollumo: cannot create %s: %s\n", options.record->c_str(), why.c_str());
+        auto created = RecordingFile::create(*options.record);
+        if (!created) {
+            std::fprintf(stderr, "rollumo: cannot create %s: %s\n", options.record->c_str(), created.why().c_str());
             return 2;
         }
+        recording = std::move(*created);
     }
 
     if (const auto why = missingDisplay(options.displayNamed)) {
