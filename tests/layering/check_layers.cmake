@@ -49,7 +49,7 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false
   ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cc)
-list(FILTER sources EXCLUDE REGEX "^(build[^/]*|\\.[^/]*)/")
+list(FILTER sources EXCLUDE REGEX "^(build[^/]*|obj-[^/]*|\\.[^/]*)/")
 list(SORT sources)
 set(checked 0)
 foreach(file IN LISTS sources)

@@ -4,7 +4,8 @@
 #   tests/style/clang_format.sh [SOURCE_DIR]
 # The files are found afresh, so a new folder is covered without a change
 # here: in a git checkout, every tracked or new file that is not ignored
-# (build trees are); elsewhere, every file outside the build trees.
+# (build trees are); elsewhere, every file outside the build trees (build*/,
+# and obj-*/ where debhelper builds).
 # Exits 77 (a skip to ctest) when clang-format 14 is not installed: other
 # versions break lines differently.
 set -euo pipefail
@@ -19,7 +20,7 @@ fi
 if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
     mapfile -d '' files < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h')
 else
-    mapfile -d '' files < <(find . -mindepth 1 \( -name 'build*' -o -name '.*' \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) \
+    mapfile -d '' files < <(find . -mindepth 1 \( -name 'build*' -o -name 'obj-*' -o -name '.*' \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) \
         -print0)
 fi
 existing=()
