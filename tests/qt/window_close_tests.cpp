@@ -92,7 +92,23 @@ std::vector<CloseCase> closeCases()
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(AnyOrder, CloseOrder, ::testing::ValuesIn(closeCases()));
+// A case's name says what it does, so that ctest's names stay the same
+// from build to build (gtest would print the struct's bytes).
+std::string closeCaseName(const ::testing::TestParamInfo<CloseCase>& info)
+{
+    static constexpr const char* setups[] = {"StartAndHelp", "GameAndHelp", "GameOverAndHelp"};
+    static constexpr const char* screens[] = {"Start", "Help", "Game", "GameOver"};
+    const CloseCase& c = info.param;
+    std::string name = setups[static_cast<int>(c.setup)];
+    name += "_Close";
+    for (const ScreenId id : c.order) name += screens[static_cast<int>(id)];
+    name += c.how == How::CloseControl ? "_ByCloseControl" : "_ByDestroy";
+    return name;
+}
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << closeCaseName({c, 0}); }
+
+INSTANTIATE_TEST_SUITE_P(AnyOrder, CloseOrder, ::testing::ValuesIn(closeCases()), closeCaseName);
 
 // Arms what happens while the next click's box is open: `whileOpen` runs
 // with the box, then, should it still be open two seconds later, its OK is
