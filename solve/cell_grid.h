@@ -90,6 +90,23 @@ public:
             for (int i = 0; i < w_; ++i) r[i] |= s[i];
         }
     }
+    // Narrows the band to the rows that hold cells.
+    void shrink()
+    {
+        while (lo_ <= hi_ && rowEmpty(lo_)) ++lo_;
+        while (hi_ >= lo_ && rowEmpty(hi_)) --hi_;
+        if (lo_ > hi_) {
+            lo_ = rows_;
+            hi_ = -1;
+        }
+    }
+    bool rowEmpty(int j) const
+    {
+        const std::uint64_t* r = row(j);
+        for (int i = 0; i < w_; ++i)
+            if (r[i]) return false;
+        return true;
+    }
     // Empties the set, in the rows of its band only.
     void reset()
     {

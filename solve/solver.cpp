@@ -76,6 +76,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace rollumo::solve {
@@ -139,6 +140,12 @@ struct Layer {
     std::vector<Mode> modes;
     std::unordered_multimap<std::size_t, std::size_t> index;
     std::vector<CellSet>* spare = nullptr; // empty sets to take before making new ones
+    // While tracing a route back: for each state, the states of the layer
+    // before whose expansion reached it, in their order (`source` is the
+    // one being expanded).
+    bool recordParents = false;
+    std::size_t source = 0;
+    std::vector<std::vector<std::size_t>> parents;
 
     Mode& at(const PlayPosition& world, Lattice l, const GridShape& g)
     {
@@ -146,8 +153,12 @@ struct Layer {
         const auto [b, e] = index.equal_range(h);
         for (auto it = b; it != e; ++it) {
             Mode& m = modes[it->second];
-            if (m.lattice == l && sameFuture(m.world, world)) return m;
+            if (m.lattice == l && sameFuture(m.world, world)) {
+                noteParent(it->second);
+                return m;
+            }
         }
+        noteParent(modes.size());
         index.emplace(h, modes.size());
         if (spare && !spare->empty()) {
             modes.push_back({world, l, h, std::move(spare->back())});
@@ -160,6 +171,24 @@ struct Layer {
     bool empty() const
     {
         return std::all_of(modes.begin(), modes.end(), [](const Mode& m) { return m.cells.empty(); });
+    }
+    // The index of the state equal to `m`, if there is one.
+    std::optional<std::size_t> find(const Mode& m) const
+    {
+        const auto [b, e] = index.equal_range(hashOf(m.world, m.lattice));
+        for (auto it = b; it != e; ++it) {
+            const Mode& n = modes[it->second];
+            if (n.lattice == m.lattice && sameFuture(n.world, m.world)) return it->second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void noteParent(std::size_t mode)
+    {
+        if (!recordParents) return;
+        if (parents.size() <= mode) parents.resize(mode + 1);
+        if (parents[mode].empty() || parents[mode].back() != source) parents[mode].push_back(source);
     }
 };
 
@@ -260,8 +289,10 @@ private:
 
     // One tick from every state of `from` into `to`. With `query`, also
     // finds a state of `from` and a step that lead to it.
+    // `sources` (null: all) limits it to those states of `from`.
     std::optional<Found> expand(const Layer& from, Layer& to, const Goal& goal, long layer,
-                                const std::optional<Place>& query, bool collectWins);
+                                const std::optional<Place>& query, bool collectWins,
+                                const std::vector<std::size_t>* sources = nullptr);
     bool isQuery(const std::optional<Place>& q, const PlayPosition& world, Lattice l) const
     {
         return q && q->mode->lattice == l && sameFuture(q->mode->world, world);
@@ -306,6 +337,12 @@ private:
     long pointBound(const PlayPosition& world, std::pair<Single, Single> p);
     void trim(Mode& m, long layer);
     bool trimByMaps(Mode& m, long layer);
+    // For a level, a lattice and the squares still to collect there: the
+    // ticks at least from each position to the end of the level (at most
+    // kUnreached), the largest of the map bounds, built once.
+    const std::vector<std::int32_t>& boundMap(std::size_t level, std::size_t lattice,
+                                              const std::vector<std::size_t>& squares);
+    std::map<std::tuple<std::size_t, std::size_t, std::uint64_t>, std::vector<std::int32_t>> boundMaps_;
     // The ticks at least from a position to the end of the level, with the
     // squares still to collect on the way; kUnreached-like when none.
     long mapBound(std::size_t level, std::size_t lattice, int cell, const std::vector<std::size_t>& squares) const;
@@ -615,7 +652,7 @@ void Search::trim(Mode& m, long layer)
     };
     const auto keepOnly = [&](const Region& r) {
         if (r.all) return;
-        for (int j = 0; j < m.cells.rows(); ++j) {
+        for (int j = m.cells.firstRow(); j <= m.cells.lastRow(); ++j) {
             std::uint64_t* row = m.cells.row(j);
             for (int i = 0; i < m.cells.words(); ++i) {
                 if (!row[i]) continue;
@@ -629,6 +666,7 @@ void Search::trim(Mode& m, long layer)
     keepOnly(region(t.ends, budget));
     if (bounds_.allSquares)
         for (std::size_t s : t.squares) keepOnly(region({s}, budget - boxTo(world, t, s, t.ends)));
+    m.cells.shrink();
 }
 
 namespace {
@@ -775,27 +813,42 @@ bool Search::trimByMaps(Mode& m, long layer)
     }
     long budget = bounds_.limit - 1 - layer;
     if (level == 0) budget -= bounds_.level2Start;
-    // Each term: a distance map and what must follow it.
-    std::vector<std::pair<const std::int32_t*, long>> terms{{maps.to.at(kWallCount)[lattice].data(), 0}};
-    for (std::size_t sq : squares) {
-        const auto cached = squareToEnd_[level].find(sq);
-        terms.emplace_back(maps.to.at(sq)[lattice].data(),
-                           cached != squareToEnd_[level].end() ? cached->second : long(kUnreached));
-    }
-    for (int j = 0; j < m.cells.rows(); ++j) {
+    const std::int32_t* need = boundMap(level, lattice, squares).data();
+    for (int j = m.cells.firstRow(); j <= m.cells.lastRow(); ++j) {
         std::uint64_t* row = m.cells.row(j);
         for (int i = 0; i < m.cells.words(); ++i)
             for (std::uint64_t v = row[i]; v; v &= v - 1) {
                 const int b = std::countr_zero(v);
                 const std::size_t cell = std::size_t(j) * std::size_t(shape_.cols) + std::size_t(i * 64 + b);
-                for (const auto& [map, after] : terms)
-                    if (long(map[cell]) + after > budget) {
-                        row[i] &= ~(std::uint64_t{1} << b);
-                        break;
-                    }
+                if (need[cell] > budget) row[i] &= ~(std::uint64_t{1} << b);
             }
     }
+    m.cells.shrink();
     return true;
+}
+
+const std::vector<std::int32_t>& Search::boundMap(std::size_t level, std::size_t lattice,
+                                                  const std::vector<std::size_t>& squares)
+{
+    std::uint64_t set = 0;
+    for (std::size_t sq : squares) set |= std::uint64_t{1} << sq;
+    std::vector<std::int32_t>& need = boundMaps_[{level, lattice, set}];
+    if (!need.empty()) return need;
+    // Each term: a distance map and what must follow it; the bound is the
+    // largest, kept below kUnreached so that it stays an int.
+    std::vector<std::pair<const std::int32_t*, long>> terms{{maps_[level].to.at(kWallCount)[lattice].data(), 0}};
+    for (std::size_t sq : squares) {
+        const auto cached = squareToEnd_[level].find(sq);
+        terms.emplace_back(maps_[level].to.at(sq)[lattice].data(),
+                           cached != squareToEnd_[level].end() ? cached->second : long(kUnreached));
+    }
+    need.assign(std::size_t(shape_.cols) * std::size_t(shape_.rows), 0);
+    for (std::size_t cell = 0; cell < need.size(); ++cell) {
+        long most = 0;
+        for (const auto& [map, after] : terms) most = std::max(most, long(map[cell]) + after);
+        need[cell] = static_cast<std::int32_t>(std::min<long>(most, kUnreached));
+    }
+    return need;
 }
 
 void Search::finishMaps(std::size_t level)
@@ -827,7 +880,8 @@ long Search::startBound()
 }
 
 std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& goal, long layer,
-                                    const std::optional<Place>& query, bool collectWins)
+                                    const std::optional<Place>& query, bool collectWins,
+                                    const std::vector<std::size_t>* sources)
 {
     struct Hit {
         std::size_t wall;
@@ -849,7 +903,10 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
             }
     };
 
-    for (std::size_t mi = 0; mi < from.modes.size(); ++mi) {
+    const std::size_t count = sources ? sources->size() : from.modes.size();
+    for (std::size_t si = 0; si < count; ++si) {
+        const std::size_t mi = sources ? (*sources)[si] : si;
+        to.source = mi;
         const Mode& m = from.modes[mi];
         if (m.cells.empty()) continue;
         if (counting_) expanded_ += m.cells.count();
@@ -869,8 +926,9 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
                   static_cast<int>(std::ceil((r.bottom - yb) / kPitch)) - 1};
             h.k0 = std::max(h.k0, 0);
             h.k1 = std::min(h.k1, shape_.cols - 1);
-            h.j0 = std::max(h.j0, 0);
-            h.j1 = std::min(h.j1, shape_.rows - 1);
+            // Rows outside the band hold no position.
+            h.j0 = std::max(h.j0, m.cells.firstRow());
+            h.j1 = std::min(h.j1, m.cells.lastRow());
             if (h.k0 > h.k1 || h.j0 > h.j1) continue;
             hits.push_back(h);
         }
@@ -1030,22 +1088,38 @@ std::vector<Step> Search::traceBack(std::map<long, Layer>& checkpoints, const Wi
     int k = win.k, j = win.j;
     std::vector<Layer> segment;
     long segmentStart = -1;
+    const auto release = [this](Layer& l) {
+        for (Mode& m : l.modes) {
+            m.cells.reset();
+            spare_.push_back(std::move(m.cells));
+        }
+    };
     while (t > 0) {
         if (segmentStart < 0 || t - 1 < segmentStart) {
             segmentStart = ((t - 1) / kCheckpointEvery) * kCheckpointEvery;
+            for (Layer& l : segment) release(l);
             segment.clear();
-            segment.push_back(checkpoints.at(segmentStart));
+            // Each checkpoint is rebuilt from once, going back.
+            segment.push_back(std::move(checkpoints.at(segmentStart)));
             for (long n = segmentStart; n < t; ++n) {
                 Layer next;
+                next.spare = &spare_;
+                next.recordParents = true;
                 expand(segment.back(), next, goal, n, std::nullopt, false);
                 trim(next, n + 1);
                 segment.push_back(std::move(next));
             }
         }
         const Layer& before = segment[static_cast<std::size_t>(t - 1 - segmentStart)];
+        const Layer& after = segment[static_cast<std::size_t>(t - segmentStart)];
+        // Only the states that reached the traced one can lead to it, and
+        // they are asked in the order a full query would ask them.
+        const std::optional<std::size_t> at = after.find(mode);
+        const std::vector<std::size_t>* sources = at && *at < after.parents.size() ? &after.parents[*at] : nullptr;
         Layer scratch;
         const Place target{&mode, k, j};
-        const std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false);
+        std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false, sources);
+        if (!f && sources) f = expand(before, scratch, goal, t - 1, target, false);
         if (!f) throw std::logic_error("the route could not be traced back");
         route[static_cast<std::size_t>(t - 1)] = f->step;
         mode = Mode{before.modes[f->mode].world, before.modes[f->mode].lattice, 0, {}};
@@ -1164,6 +1238,7 @@ long Search::level2Bound()
             buildMaps(level2, maps_[1]);
             finishMaps(0);
             finishMaps(1);
+            boundMaps_.clear();
             int k = 0, j = 0;
             const Lattice l = latticeOf(level2.controls.shpball.Left, level2.controls.shpball.Top);
             const auto li = std::find(maps_[1].lattices.begin(), maps_[1].lattices.end(), l);
