@@ -919,17 +919,16 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
         for (std::size_t w = 0; w < kWallCount; ++w) {
             Rect32 r;
             if (!convertContactRect(world.controls.wall[w], r) || r.right <= r.left || r.bottom <= r.top) continue;
-            if (!effect(world, w, world.state.level).acts) continue;
-            Hit h{w, static_cast<int>(std::floor((double(r.left) - ballW_ - xb) / kPitch)) + 1,
-                  static_cast<int>(std::ceil((r.right - xb) / kPitch)) - 1,
-                  static_cast<int>(std::floor((double(r.top) - ballH_ - yb) / kPitch)) + 1,
-                  static_cast<int>(std::ceil((r.bottom - yb) / kPitch)) - 1};
-            h.k0 = std::max(h.k0, 0);
-            h.k1 = std::min(h.k1, shape_.cols - 1);
             // Rows outside the band hold no position.
+            Hit h{w, 0, 0, static_cast<int>(std::floor((double(r.top) - ballH_ - yb) / kPitch)) + 1,
+                  static_cast<int>(std::ceil((r.bottom - yb) / kPitch)) - 1};
             h.j0 = std::max(h.j0, m.cells.firstRow());
             h.j1 = std::min(h.j1, m.cells.lastRow());
-            if (h.k0 > h.k1 || h.j0 > h.j1) continue;
+            if (h.j0 > h.j1) continue;
+            h.k0 = std::max(static_cast<int>(std::floor((double(r.left) - ballW_ - xb) / kPitch)) + 1, 0);
+            h.k1 = std::min(static_cast<int>(std::ceil((r.right - xb) / kPitch)) - 1, shape_.cols - 1);
+            if (h.k0 > h.k1) continue;
+            if (!effect(world, w, world.state.level).acts) continue;
             hits.push_back(h);
         }
 
