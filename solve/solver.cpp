@@ -57,6 +57,13 @@
 // pass that ends with no state left proves that no win comes within its
 // limit, and the first limit with a win gives the fastest one.
 //
+// Route. The route is traced back from the win one tick at a time: the
+// layers of the pass are kept with their positions packed (past a memory
+// limit, rebuilt from checkpoints instead, the same layers since the
+// search is deterministic), and each state notes which states of the
+// layer before reached it; one of those, asked in layer order, gives the
+// position and the step before.
+//
 // Search area. Positions far enough beyond every wall (left of x 0, right
 // of the widest wall, above the highest place a falling ball comes back,
 // below the lowest wall) touch nothing that can act, so a route that goes
@@ -146,6 +153,9 @@ struct Layer {
     bool recordParents = false;
     std::size_t source = 0;
     std::vector<std::vector<std::size_t>> parents;
+    // Once the layer is done with: each state's positions, packed (its
+    // CellSet then goes back to the spare ones).
+    std::vector<PackedCells> packed;
 
     Mode& at(const PlayPosition& world, Lattice l, const GridShape& g)
     {
@@ -377,6 +387,9 @@ private:
         for (Mode& m : l.modes) trim(m, layer);
     }
     std::vector<Step> traceBack(std::map<long, Layer>& checkpoints, const Win& win, const Goal& goal);
+    // The same from every layer of the pass, kept packed.
+    std::vector<Step> traceBack(std::vector<Layer>& history, const Win& win, const Goal& goal);
+    CellSet spareSet();
 
     GameScreen& game_;
     Limits limits_;
@@ -1130,10 +1143,67 @@ std::vector<Step> Search::traceBack(std::map<long, Layer>& checkpoints, const Wi
     return route;
 }
 
+CellSet Search::spareSet()
+{
+    if (spare_.empty()) return CellSet(shape_);
+    CellSet s = std::move(spare_.back());
+    spare_.pop_back();
+    return s;
+}
+
+std::vector<Step> Search::traceBack(std::vector<Layer>& history, const Win& win, const Goal& goal)
+{
+    std::vector<Step> route(static_cast<std::size_t>(win.layer + 1));
+    long t = win.layer;
+    Mode mode = win.mode;
+    int k = win.k, j = win.j;
+    std::vector<std::size_t> sources;
+    while (t > 0) {
+        Layer& before = history[static_cast<std::size_t>(t - 1)];
+        const Layer& after = history[static_cast<std::size_t>(t)];
+        // Only the states that reached the traced one can lead to it, and
+        // they are asked in the order a full query would ask them.
+        const std::optional<std::size_t> at = after.find(mode);
+        if (at && *at < after.parents.size()) {
+            sources = after.parents[*at];
+        } else {
+            sources.resize(before.modes.size());
+            for (std::size_t i = 0; i < sources.size(); ++i) sources[i] = i;
+        }
+        for (std::size_t s : sources) {
+            CellSet& cells = before.modes[s].cells;
+            cells = spareSet();
+            cells.unpack(before.packed[s]);
+        }
+        Layer scratch;
+        const Place target{&mode, k, j};
+        const std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false, &sources);
+        if (!f) throw std::logic_error("the route could not be traced back");
+        route[static_cast<std::size_t>(t - 1)] = f->step;
+        Mode previous{before.modes[f->mode].world, before.modes[f->mode].lattice, 0, {}};
+        for (std::size_t s : sources) {
+            CellSet& cells = before.modes[s].cells;
+            cells.reset();
+            spare_.push_back(std::move(cells));
+        }
+        mode = std::move(previous);
+        k = f->k;
+        j = f->j;
+        --t;
+    }
+    route.back() = route.size() > 1 ? route[route.size() - 2] : Step{};
+    return route;
+}
+
 Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
 {
     Solution sol;
     std::map<long, Layer> checkpoints;
+    // Under one goal, every layer is kept packed while it fits, so that the
+    // route is traced back without rebuilding layers from checkpoints.
+    std::vector<Layer> history;
+    bool keepHistory = !improve;
+    std::size_t historyBytes = 0;
     Layer layer;
     const Lattice l = latticeOf(start_.controls.shpball.Left, start_.controls.shpball.Top);
     int k = 0, j = 0;
@@ -1149,6 +1219,7 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
         if (n % kCheckpointEvery == 0) checkpoints.emplace(n, layer);
         Layer next;
         next.spare = &spare_;
+        next.recordParents = keepHistory;
         wins_.clear();
         counting_ = true;
         expand(layer, next, current, n, std::nullopt, true);
@@ -1158,22 +1229,42 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
             if (!bestWin || w.squares > bestWin->squares || (w.squares == bestWin->squares && w.lives > bestWin->lives))
                 bestWin = w;
         }
-        if (bestWin && bestWin->layer == n) {
-            if (!improve) break;
-            // From here on only a better win is worth a state.
-            current = Goal{bestWin->squares, bestWin->lives, true};
-        }
+        const bool stop = bestWin && bestWin->layer == n && !improve;
+        // From here on only a better win is worth a state.
+        if (bestWin && bestWin->layer == n && improve) current = Goal{bestWin->squares, bestWin->lives, true};
+        // What the history holds in memory: the states' game states and
+        // packed positions (a vector's unused room is never touched).
+        if (keepHistory) layer.packed.reserve(layer.modes.size());
         for (Mode& m : layer.modes) {
+            if (keepHistory) {
+                layer.packed.push_back(m.cells.pack());
+                historyBytes += sizeof(Mode) + sizeof(PackedCells) +
+                                layer.packed.back().words.size() * sizeof(std::uint64_t);
+            }
             m.cells.reset();
             spare_.push_back(std::move(m.cells));
         }
+        if (keepHistory) {
+            for (const auto& p : layer.parents) historyBytes += (p.size() + 3) * sizeof(std::size_t);
+            history.push_back(std::move(layer));
+            if (historyBytes > limits_.historyBytes) {
+                // Too big: the checkpoints will do.
+                keepHistory = false;
+                history.clear();
+                history.shrink_to_fit();
+            }
+        }
+        if (stop) break;
         layer = std::move(next);
     }
     sol.horizonReached = n >= limits_.horizon;
     if (!bestWin) return sol;
     won = true;
     const Goal traceGoal{bestWin->squares, bestWin->lives, false};
-    sol.route = traceBack(checkpoints, *bestWin, traceGoal);
+    // The history was built under `goal` itself, which the win meets exactly.
+    if (keepHistory && !history.empty() && history.size() == std::size_t(bestWin->layer + 1))
+        sol.route = traceBack(history, *bestWin, traceGoal);
+    else sol.route = traceBack(checkpoints, *bestWin, traceGoal);
     sol.won = true;
     sol.squares = bestWin->squares;
     sol.score = bestWin->score;
