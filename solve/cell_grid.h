@@ -21,6 +21,12 @@ struct GridShape {
     int words() const { return (cols + 63) / 64; }
 };
 
+// The rows of a set's band, kept without the empty rows around them.
+struct PackedCells {
+    int lo = 0, hi = -1;
+    std::vector<std::uint64_t> words;
+};
+
 class CellSet {
 public:
     CellSet() = default;
@@ -89,6 +95,40 @@ public:
             const std::uint64_t* s = o.row(j);
             for (int i = 0; i < w_; ++i) r[i] |= s[i];
         }
+    }
+    PackedCells pack() const
+    {
+        PackedCells p;
+        if (hi_ < lo_) return p;
+        p.lo = lo_;
+        p.hi = hi_;
+        p.words.assign(row(lo_), row(hi_) + w_);
+        return p;
+    }
+    // Fills an empty set with the cells of `p`.
+    void unpack(const PackedCells& p)
+    {
+        if (p.hi < p.lo) return;
+        widen(p.lo, p.hi);
+        std::copy(p.words.begin(), p.words.end(), row(p.lo));
+    }
+
+    // Narrows the band to the rows that hold cells.
+    void shrink()
+    {
+        while (lo_ <= hi_ && rowEmpty(lo_)) ++lo_;
+        while (hi_ >= lo_ && rowEmpty(hi_)) --hi_;
+        if (lo_ > hi_) {
+            lo_ = rows_;
+            hi_ = -1;
+        }
+    }
+    bool rowEmpty(int j) const
+    {
+        const std::uint64_t* r = row(j);
+        for (int i = 0; i < w_; ++i)
+            if (r[i]) return false;
+        return true;
     }
     // Empties the set, in the rows of its band only.
     void reset()

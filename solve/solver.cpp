@@ -57,6 +57,13 @@
 // pass that ends with no state left proves that no win comes within its
 // limit, and the first limit with a win gives the fastest one.
 //
+// Route. The route is traced back from the win one tick at a time: the
+// layers of the pass are kept with their positions packed (past a memory
+// limit, rebuilt from checkpoints instead, the same layers since the
+// search is deterministic), and each state notes which states of the
+// layer before reached it; one of those, asked in layer order, gives the
+// position and the step before.
+//
 // Search area. Positions far enough beyond every wall (left of x 0, right
 // of the widest wall, above the highest place a falling ball comes back,
 // below the lowest wall) touch nothing that can act, so a route that goes
@@ -76,6 +83,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace rollumo::solve {
@@ -139,6 +147,15 @@ struct Layer {
     std::vector<Mode> modes;
     std::unordered_multimap<std::size_t, std::size_t> index;
     std::vector<CellSet>* spare = nullptr; // empty sets to take before making new ones
+    // While tracing a route back: for each state, the states of the layer
+    // before whose expansion reached it, in their order (`source` is the
+    // one being expanded).
+    bool recordParents = false;
+    std::size_t source = 0;
+    std::vector<std::vector<std::size_t>> parents;
+    // Once the layer is done with: each state's positions, packed (its
+    // CellSet then goes back to the spare ones).
+    std::vector<PackedCells> packed;
 
     Mode& at(const PlayPosition& world, Lattice l, const GridShape& g)
     {
@@ -146,8 +163,12 @@ struct Layer {
         const auto [b, e] = index.equal_range(h);
         for (auto it = b; it != e; ++it) {
             Mode& m = modes[it->second];
-            if (m.lattice == l && sameFuture(m.world, world)) return m;
+            if (m.lattice == l && sameFuture(m.world, world)) {
+                noteParent(it->second);
+                return m;
+            }
         }
+        noteParent(modes.size());
         index.emplace(h, modes.size());
         if (spare && !spare->empty()) {
             modes.push_back({world, l, h, std::move(spare->back())});
@@ -160,6 +181,24 @@ struct Layer {
     bool empty() const
     {
         return std::all_of(modes.begin(), modes.end(), [](const Mode& m) { return m.cells.empty(); });
+    }
+    // The index of the state equal to `m`, if there is one.
+    std::optional<std::size_t> find(const Mode& m) const
+    {
+        const auto [b, e] = index.equal_range(hashOf(m.world, m.lattice));
+        for (auto it = b; it != e; ++it) {
+            const Mode& n = modes[it->second];
+            if (n.lattice == m.lattice && sameFuture(n.world, m.world)) return it->second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void noteParent(std::size_t mode)
+    {
+        if (!recordParents) return;
+        if (parents.size() <= mode) parents.resize(mode + 1);
+        if (parents[mode].empty() || parents[mode].back() != source) parents[mode].push_back(source);
     }
 };
 
@@ -260,8 +299,10 @@ private:
 
     // One tick from every state of `from` into `to`. With `query`, also
     // finds a state of `from` and a step that lead to it.
+    // `sources` (null: all) limits it to those states of `from`.
     std::optional<Found> expand(const Layer& from, Layer& to, const Goal& goal, long layer,
-                                const std::optional<Place>& query, bool collectWins);
+                                const std::optional<Place>& query, bool collectWins,
+                                const std::vector<std::size_t>* sources = nullptr);
     bool isQuery(const std::optional<Place>& q, const PlayPosition& world, Lattice l) const
     {
         return q && q->mode->lattice == l && sameFuture(q->mode->world, world);
@@ -306,6 +347,12 @@ private:
     long pointBound(const PlayPosition& world, std::pair<Single, Single> p);
     void trim(Mode& m, long layer);
     bool trimByMaps(Mode& m, long layer);
+    // For a level, a lattice and the squares still to collect there: the
+    // ticks at least from each position to the end of the level (at most
+    // kUnreached), the largest of the map bounds, built once.
+    const std::vector<std::int32_t>& boundMap(std::size_t level, std::size_t lattice,
+                                              const std::vector<std::size_t>& squares);
+    std::map<std::tuple<std::size_t, std::size_t, std::uint64_t>, std::vector<std::int32_t>> boundMaps_;
     // The ticks at least from a position to the end of the level, with the
     // squares still to collect on the way; kUnreached-like when none.
     long mapBound(std::size_t level, std::size_t lattice, int cell, const std::vector<std::size_t>& squares) const;
@@ -340,6 +387,9 @@ private:
         for (Mode& m : l.modes) trim(m, layer);
     }
     std::vector<Step> traceBack(std::map<long, Layer>& checkpoints, const Win& win, const Goal& goal);
+    // The same from every layer of the pass, kept packed.
+    std::vector<Step> traceBack(std::vector<Layer>& history, const Win& win, const Goal& goal);
+    CellSet spareSet();
 
     GameScreen& game_;
     Limits limits_;
@@ -615,7 +665,7 @@ void Search::trim(Mode& m, long layer)
     };
     const auto keepOnly = [&](const Region& r) {
         if (r.all) return;
-        for (int j = 0; j < m.cells.rows(); ++j) {
+        for (int j = m.cells.firstRow(); j <= m.cells.lastRow(); ++j) {
             std::uint64_t* row = m.cells.row(j);
             for (int i = 0; i < m.cells.words(); ++i) {
                 if (!row[i]) continue;
@@ -629,6 +679,7 @@ void Search::trim(Mode& m, long layer)
     keepOnly(region(t.ends, budget));
     if (bounds_.allSquares)
         for (std::size_t s : t.squares) keepOnly(region({s}, budget - boxTo(world, t, s, t.ends)));
+    m.cells.shrink();
 }
 
 namespace {
@@ -775,27 +826,42 @@ bool Search::trimByMaps(Mode& m, long layer)
     }
     long budget = bounds_.limit - 1 - layer;
     if (level == 0) budget -= bounds_.level2Start;
-    // Each term: a distance map and what must follow it.
-    std::vector<std::pair<const std::int32_t*, long>> terms{{maps.to.at(kWallCount)[lattice].data(), 0}};
-    for (std::size_t sq : squares) {
-        const auto cached = squareToEnd_[level].find(sq);
-        terms.emplace_back(maps.to.at(sq)[lattice].data(),
-                           cached != squareToEnd_[level].end() ? cached->second : long(kUnreached));
-    }
-    for (int j = 0; j < m.cells.rows(); ++j) {
+    const std::int32_t* need = boundMap(level, lattice, squares).data();
+    for (int j = m.cells.firstRow(); j <= m.cells.lastRow(); ++j) {
         std::uint64_t* row = m.cells.row(j);
         for (int i = 0; i < m.cells.words(); ++i)
             for (std::uint64_t v = row[i]; v; v &= v - 1) {
                 const int b = std::countr_zero(v);
                 const std::size_t cell = std::size_t(j) * std::size_t(shape_.cols) + std::size_t(i * 64 + b);
-                for (const auto& [map, after] : terms)
-                    if (long(map[cell]) + after > budget) {
-                        row[i] &= ~(std::uint64_t{1} << b);
-                        break;
-                    }
+                if (need[cell] > budget) row[i] &= ~(std::uint64_t{1} << b);
             }
     }
+    m.cells.shrink();
     return true;
+}
+
+const std::vector<std::int32_t>& Search::boundMap(std::size_t level, std::size_t lattice,
+                                                  const std::vector<std::size_t>& squares)
+{
+    std::uint64_t set = 0;
+    for (std::size_t sq : squares) set |= std::uint64_t{1} << sq;
+    std::vector<std::int32_t>& need = boundMaps_[{level, lattice, set}];
+    if (!need.empty()) return need;
+    // Each term: a distance map and what must follow it; the bound is the
+    // largest, kept below kUnreached so that it stays an int.
+    std::vector<std::pair<const std::int32_t*, long>> terms{{maps_[level].to.at(kWallCount)[lattice].data(), 0}};
+    for (std::size_t sq : squares) {
+        const auto cached = squareToEnd_[level].find(sq);
+        terms.emplace_back(maps_[level].to.at(sq)[lattice].data(),
+                           cached != squareToEnd_[level].end() ? cached->second : long(kUnreached));
+    }
+    need.assign(std::size_t(shape_.cols) * std::size_t(shape_.rows), 0);
+    for (std::size_t cell = 0; cell < need.size(); ++cell) {
+        long most = 0;
+        for (const auto& [map, after] : terms) most = std::max(most, long(map[cell]) + after);
+        need[cell] = static_cast<std::int32_t>(std::min<long>(most, kUnreached));
+    }
+    return need;
 }
 
 void Search::finishMaps(std::size_t level)
@@ -827,7 +893,8 @@ long Search::startBound()
 }
 
 std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& goal, long layer,
-                                    const std::optional<Place>& query, bool collectWins)
+                                    const std::optional<Place>& query, bool collectWins,
+                                    const std::vector<std::size_t>* sources)
 {
     struct Hit {
         std::size_t wall;
@@ -849,7 +916,10 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
             }
     };
 
-    for (std::size_t mi = 0; mi < from.modes.size(); ++mi) {
+    const std::size_t count = sources ? sources->size() : from.modes.size();
+    for (std::size_t si = 0; si < count; ++si) {
+        const std::size_t mi = sources ? (*sources)[si] : si;
+        to.source = mi;
         const Mode& m = from.modes[mi];
         if (m.cells.empty()) continue;
         if (counting_) expanded_ += m.cells.count();
@@ -862,16 +932,16 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
         for (std::size_t w = 0; w < kWallCount; ++w) {
             Rect32 r;
             if (!convertContactRect(world.controls.wall[w], r) || r.right <= r.left || r.bottom <= r.top) continue;
-            if (!effect(world, w, world.state.level).acts) continue;
-            Hit h{w, static_cast<int>(std::floor((double(r.left) - ballW_ - xb) / kPitch)) + 1,
-                  static_cast<int>(std::ceil((r.right - xb) / kPitch)) - 1,
-                  static_cast<int>(std::floor((double(r.top) - ballH_ - yb) / kPitch)) + 1,
+            // Rows outside the band hold no position.
+            Hit h{w, 0, 0, static_cast<int>(std::floor((double(r.top) - ballH_ - yb) / kPitch)) + 1,
                   static_cast<int>(std::ceil((r.bottom - yb) / kPitch)) - 1};
-            h.k0 = std::max(h.k0, 0);
-            h.k1 = std::min(h.k1, shape_.cols - 1);
-            h.j0 = std::max(h.j0, 0);
-            h.j1 = std::min(h.j1, shape_.rows - 1);
-            if (h.k0 > h.k1 || h.j0 > h.j1) continue;
+            h.j0 = std::max(h.j0, m.cells.firstRow());
+            h.j1 = std::min(h.j1, m.cells.lastRow());
+            if (h.j0 > h.j1) continue;
+            h.k0 = std::max(static_cast<int>(std::floor((double(r.left) - ballW_ - xb) / kPitch)) + 1, 0);
+            h.k1 = std::min(static_cast<int>(std::ceil((r.right - xb) / kPitch)) - 1, shape_.cols - 1);
+            if (h.k0 > h.k1) continue;
+            if (!effect(world, w, world.state.level).acts) continue;
             hits.push_back(h);
         }
 
@@ -1030,25 +1100,93 @@ std::vector<Step> Search::traceBack(std::map<long, Layer>& checkpoints, const Wi
     int k = win.k, j = win.j;
     std::vector<Layer> segment;
     long segmentStart = -1;
+    const auto release = [this](Layer& l) {
+        for (Mode& m : l.modes) {
+            m.cells.reset();
+            spare_.push_back(std::move(m.cells));
+        }
+    };
     while (t > 0) {
         if (segmentStart < 0 || t - 1 < segmentStart) {
             segmentStart = ((t - 1) / kCheckpointEvery) * kCheckpointEvery;
+            for (Layer& l : segment) release(l);
             segment.clear();
-            segment.push_back(checkpoints.at(segmentStart));
+            // Each checkpoint is rebuilt from once, going back.
+            segment.push_back(std::move(checkpoints.at(segmentStart)));
             for (long n = segmentStart; n < t; ++n) {
                 Layer next;
+                next.spare = &spare_;
+                next.recordParents = true;
                 expand(segment.back(), next, goal, n, std::nullopt, false);
                 trim(next, n + 1);
                 segment.push_back(std::move(next));
             }
         }
         const Layer& before = segment[static_cast<std::size_t>(t - 1 - segmentStart)];
+        const Layer& after = segment[static_cast<std::size_t>(t - segmentStart)];
+        // Only the states that reached the traced one can lead to it, and
+        // they are asked in the order a full query would ask them.
+        const std::optional<std::size_t> at = after.find(mode);
+        const std::vector<std::size_t>* sources = at && *at < after.parents.size() ? &after.parents[*at] : nullptr;
         Layer scratch;
         const Place target{&mode, k, j};
-        const std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false);
+        std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false, sources);
+        if (!f && sources) f = expand(before, scratch, goal, t - 1, target, false);
         if (!f) throw std::logic_error("the route could not be traced back");
         route[static_cast<std::size_t>(t - 1)] = f->step;
         mode = Mode{before.modes[f->mode].world, before.modes[f->mode].lattice, 0, {}};
+        k = f->k;
+        j = f->j;
+        --t;
+    }
+    route.back() = route.size() > 1 ? route[route.size() - 2] : Step{};
+    return route;
+}
+
+CellSet Search::spareSet()
+{
+    if (spare_.empty()) return CellSet(shape_);
+    CellSet s = std::move(spare_.back());
+    spare_.pop_back();
+    return s;
+}
+
+std::vector<Step> Search::traceBack(std::vector<Layer>& history, const Win& win, const Goal& goal)
+{
+    std::vector<Step> route(static_cast<std::size_t>(win.layer + 1));
+    long t = win.layer;
+    Mode mode = win.mode;
+    int k = win.k, j = win.j;
+    std::vector<std::size_t> sources;
+    while (t > 0) {
+        Layer& before = history[static_cast<std::size_t>(t - 1)];
+        const Layer& after = history[static_cast<std::size_t>(t)];
+        // Only the states that reached the traced one can lead to it, and
+        // they are asked in the order a full query would ask them.
+        const std::optional<std::size_t> at = after.find(mode);
+        if (at && *at < after.parents.size()) {
+            sources = after.parents[*at];
+        } else {
+            sources.resize(before.modes.size());
+            for (std::size_t i = 0; i < sources.size(); ++i) sources[i] = i;
+        }
+        for (std::size_t s : sources) {
+            CellSet& cells = before.modes[s].cells;
+            cells = spareSet();
+            cells.unpack(before.packed[s]);
+        }
+        Layer scratch;
+        const Place target{&mode, k, j};
+        const std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false, &sources);
+        if (!f) throw std::logic_error("the route could not be traced back");
+        route[static_cast<std::size_t>(t - 1)] = f->step;
+        Mode previous{before.modes[f->mode].world, before.modes[f->mode].lattice, 0, {}};
+        for (std::size_t s : sources) {
+            CellSet& cells = before.modes[s].cells;
+            cells.reset();
+            spare_.push_back(std::move(cells));
+        }
+        mode = std::move(previous);
         k = f->k;
         j = f->j;
         --t;
@@ -1061,6 +1199,11 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
 {
     Solution sol;
     std::map<long, Layer> checkpoints;
+    // Under one goal, every layer is kept packed while it fits, so that the
+    // route is traced back without rebuilding layers from checkpoints.
+    std::vector<Layer> history;
+    bool keepHistory = !improve;
+    std::size_t historyBytes = 0;
     Layer layer;
     const Lattice l = latticeOf(start_.controls.shpball.Left, start_.controls.shpball.Top);
     int k = 0, j = 0;
@@ -1076,6 +1219,7 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
         if (n % kCheckpointEvery == 0) checkpoints.emplace(n, layer);
         Layer next;
         next.spare = &spare_;
+        next.recordParents = keepHistory;
         wins_.clear();
         counting_ = true;
         expand(layer, next, current, n, std::nullopt, true);
@@ -1085,22 +1229,42 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
             if (!bestWin || w.squares > bestWin->squares || (w.squares == bestWin->squares && w.lives > bestWin->lives))
                 bestWin = w;
         }
-        if (bestWin && bestWin->layer == n) {
-            if (!improve) break;
-            // From here on only a better win is worth a state.
-            current = Goal{bestWin->squares, bestWin->lives, true};
-        }
+        const bool stop = bestWin && bestWin->layer == n && !improve;
+        // From here on only a better win is worth a state.
+        if (bestWin && bestWin->layer == n && improve) current = Goal{bestWin->squares, bestWin->lives, true};
+        // What the history holds in memory: the states' game states and
+        // packed positions (a vector's unused room is never touched).
+        if (keepHistory) layer.packed.reserve(layer.modes.size());
         for (Mode& m : layer.modes) {
+            if (keepHistory) {
+                layer.packed.push_back(m.cells.pack());
+                historyBytes += sizeof(Mode) + sizeof(PackedCells) +
+                                layer.packed.back().words.size() * sizeof(std::uint64_t);
+            }
             m.cells.reset();
             spare_.push_back(std::move(m.cells));
         }
+        if (keepHistory) {
+            for (const auto& p : layer.parents) historyBytes += (p.size() + 3) * sizeof(std::size_t);
+            history.push_back(std::move(layer));
+            if (historyBytes > limits_.historyBytes) {
+                // Too big: the checkpoints will do.
+                keepHistory = false;
+                history.clear();
+                history.shrink_to_fit();
+            }
+        }
+        if (stop) break;
         layer = std::move(next);
     }
     sol.horizonReached = n >= limits_.horizon;
     if (!bestWin) return sol;
     won = true;
     const Goal traceGoal{bestWin->squares, bestWin->lives, false};
-    sol.route = traceBack(checkpoints, *bestWin, traceGoal);
+    // The history was built under `goal` itself, which the win meets exactly.
+    if (keepHistory && !history.empty() && history.size() == std::size_t(bestWin->layer + 1))
+        sol.route = traceBack(history, *bestWin, traceGoal);
+    else sol.route = traceBack(checkpoints, *bestWin, traceGoal);
     sol.won = true;
     sol.squares = bestWin->squares;
     sol.score = bestWin->score;
@@ -1164,6 +1328,7 @@ long Search::level2Bound()
             buildMaps(level2, maps_[1]);
             finishMaps(0);
             finishMaps(1);
+            boundMaps_.clear();
             int k = 0, j = 0;
             const Lattice l = latticeOf(level2.controls.shpball.Left, level2.controls.shpball.Top);
             const auto li = std::find(maps_[1].lattices.begin(), maps_[1].lattices.end(), l);

@@ -5,6 +5,7 @@
 
 #include "program/program.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct Step {
 struct Limits {
     // Routes longer than this many ticks are not searched.
     long horizon = 6000;
+    // Memory the layers of a pass may take while they are kept for tracing
+    // the route back; past it, layers are rebuilt from checkpoints instead.
+    std::size_t historyBytes = std::size_t{512} << 20;
 };
 
 struct Solution {

@@ -93,6 +93,24 @@ TEST(Solver, CorridorRouteWinsWhenPlayed)
     EXPECT_TRUE(fresh.program.frmgameover.c().lblwinner.Visible);
 }
 
+// The route is traced back from the kept layers, or, when they may not
+// take any memory, from layers rebuilt from checkpoints: the same route.
+TEST(Solver, RouteFromCheckpointsEqualsRouteFromKeptLayers)
+{
+    Game kept;
+    buildCorridor(kept);
+    const solve::Solution a = solve::solve(kept.program);
+    Game rebuilt;
+    buildCorridor(rebuilt);
+    solve::Limits limits;
+    limits.historyBytes = 0;
+    const solve::Solution b = solve::solve(rebuilt.program, limits);
+    ASSERT_TRUE(a.won);
+    ASSERT_TRUE(b.won);
+    EXPECT_EQ(a.route, b.route);
+    EXPECT_EQ(a.statesExpanded, b.statesExpanded);
+}
+
 // Squares 21 and 22 are the only ones on the start's side of the door;
 // turned black, they no longer count, the score never reaches 20 and the
 // door never opens.
