@@ -332,12 +332,12 @@ void ScriptRunner::runLine(std::string_view line, long long n)
 }
 
 // "S.C" or "S.T": a screen and one of its controls.
-Result<std::pair<Screen*, std::size_t>> ScriptRunner::screenControl(std::string_view spec)
+Result<std::pair<Screen*, std::size_t>> ScriptRunner::screenControl(std::string_view screenDotControl)
 {
-    const std::size_t dot = spec.find('.');
-    Screen* screen = dot == std::string_view::npos ? nullptr : program_.screen(spec.substr(0, dot));
-    const auto found = screen ? screen->find(spec.substr(dot + 1)) : std::nullopt;
-    if (!found) return failure(joined("unknown control '", spec, "'"));
+    const std::size_t dot = screenDotControl.find('.');
+    Screen* screen = dot == std::string_view::npos ? nullptr : program_.screen(screenDotControl.substr(0, dot));
+    const auto found = screen ? screen->find(screenDotControl.substr(dot + 1)) : std::nullopt;
+    if (!found) return failure(joined("unknown control '", screenDotControl, "'"));
     return std::pair{screen, *found};
 }
 

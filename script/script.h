@@ -101,7 +101,7 @@ private:
     Result<void> print(const Command& c, std::string_view args, long long n);
     Result<void> dump(const Command& c, std::string_view args, long long n);
 
-    Result<std::pair<Screen*, std::size_t>> screenControl(std::string_view spec);
+    Result<std::pair<Screen*, std::size_t>> screenControl(std::string_view screenDotControl);
     // Hands an event to the program; verifying, notes whether it turned
     // the game's course. `tick` is the event's place in a tick line.
     template <class Event>
