@@ -29,9 +29,6 @@ public:
         return image;
     }
 
-    qsizetype bytes() const { return cache_.totalCost(); }
-    qsizetype maxBytes() const { return cache_.maxCost(); }
-
 private:
     QCache<QByteArray, QImage> cache_;
 };

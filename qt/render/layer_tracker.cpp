@@ -123,7 +123,6 @@ void LayerTracker::track(Entry& e, const T& control, const ItemContext& context)
     e.control = control;
     e.place = now;
     e.bounds = newBounds;
-    e.fixedPattern = fixedPattern(control);
     e.items.swap(scratch_);
 }
 

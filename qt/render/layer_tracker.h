@@ -33,13 +33,10 @@ public:
         std::variant<std::monostate, Shape, Label> control; // as it was last drawn
         QRect place;                                        // its logical pixels then
         QRect bounds;                                       // its items' device pixels
-        bool fixedPattern = false;                          // drawn in a pattern fixed to the window
         std::vector<PaintItem> items;
     };
     // The list as the last call left it, one entry per control.
     const std::vector<Entry>& entries() const { return entries_; }
-    // The scale it was last laid out at (0 before the first call).
-    qreal scale() const { return scale_; }
 
 private:
     template <class T>

@@ -238,12 +238,12 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
     // Painted as the model is now: what changed outside this paint comes in
     // a paint of its own.
     const qreal scale = devicePixelRatio();
-    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
-    if (!(dirty - deviceCover(event->region(), scale)).isEmpty())
-        update(logicalCover(dirty - deviceCover(event->region(), scale), scale));
+    const QRegion asked = deviceCover(event->region(), scale);
+    const QRegion outside = layer_.changes(screen_.controls(), -1, itemContext()) - asked;
+    if (!outside.isEmpty()) update(logicalCover(outside, scale));
     const qreal target = paintScale(p, scale);
     if (target == scale) {
-        renderLayer(p, layer_, deviceCover(event->region(), scale), background);
+        renderLayer(p, layer_, asked, background);
     } else {
         // Rendered into a device of another scale (a picture): a list of its own.
         LayerTracker list;
