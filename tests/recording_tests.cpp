@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,149 @@ TEST(Recording, CannotCreateAFileInAMissingFolder)
     const auto file = RecordingFile::create("/nonexistent-folder/game.sim");
     ASSERT_FALSE(file);
     EXPECT_EQ(file.why(), "No such file or directory");
+}
+
+// A folder of its own for the files a claimed recording may leave.
+class TempFolder {
+public:
+    TempFolder()
+        : path_(fs::temp_directory_path() /
+                ("rollumo_claim_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++)))
+    {
+        fs::create_directory(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // Every name in the folder, in order.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+using Names = std::vector<std::string>;
+
+TEST(ClaimedRecording, AFileIsReplacedOnlyWhenTheRecordingBegins)
+{
+    TempFolder folder;
+    const std::string path = folder / "game.sim";
+    writeText(path, "old\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        auto claimed = RecordingFile::claim(path);
+        ASSERT_TRUE(claimed) << claimed.why();
+        EXPECT_EQ(readText(path), "old\n");
+        EXPECT_EQ(folder.names(), Names{"game.sim"});
+        ASSERT_TRUE((*claimed)->begin());
+        ASSERT_TRUE((*claimed)->writeLine("click frmstart.opt(0)"));
+        EXPECT_EQ(readText(path), "click frmstart.opt(0)\n");
+        EXPECT_EQ(folder.names(), Names{"game.sim"});
+    }
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(ClaimedRecording, ARecordingThatNeverBeginsLeavesEverythingAsItWas)
+{
+    TempFolder folder;
+    writeText(folder / "old.sim", "old\n");
+    {
+        auto old = RecordingFile::claim(folder / "old.sim");
+        auto fresh = RecordingFile::claim(folder / "new.sim");
+        ASSERT_TRUE(old) << old.why();
+        ASSERT_TRUE(fresh) << fresh.why();
+    }
+    EXPECT_EQ(folder.names(), Names{"old.sim"});
+    EXPECT_EQ(readText(folder / "old.sim"), "old\n");
+}
+
+TEST(ClaimedRecording, ALinkStaysAndTheFileItNamesIsReplaced)
+{
+    TempFolder folder;
+    writeText(folder / "real.sim", "old\n");
+    fs::create_symlink("real.sim", folder / "link.sim");
+    auto claimed = RecordingFile::claim(folder / "link.sim");
+    ASSERT_TRUE(claimed) << claimed.why();
+    ASSERT_TRUE((*claimed)->begin());
+    ASSERT_TRUE((*claimed)->writeLine("tick"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.sim"));
+    EXPECT_EQ(readText(folder / "real.sim"), "tick\n");
+    EXPECT_EQ(folder.names(), (Names{"link.sim", "real.sim"}));
+}
+
+// flock's locks belong to an open file, so two claims in one process meet
+// as two games would.
+TEST(ClaimedRecording, ASecondRecorderIsRefusedForAsLongAsTheFirstRecords)
+{
+    TempFolder folder;
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "an existing file" : "a new name");
+        const std::string path = folder / (existing ? "old.sim" : "new.sim");
+        if (existing) writeText(path, "old\n");
+        const std::string busy = path + " is being recorded by another rollumo";
+        auto first = RecordingFile::claim(path);
+        ASSERT_TRUE(first) << first.why();
+        if (existing) {
+            const auto early = RecordingFile::claim(path);
+            ASSERT_FALSE(early);
+            EXPECT_EQ(early.why(), busy);
+        }
+        // Two games that claim a new name at once: the one that begins
+        // second is refused.
+        auto rival = existing ? nullptr : std::move(*RecordingFile::claim(path));
+        ASSERT_TRUE((*first)->begin());
+        ASSERT_TRUE((*first)->writeLine("first"));
+        if (rival) {
+            const auto begun = rival->begin();
+            ASSERT_FALSE(begun);
+            EXPECT_EQ(begun.why(), busy);
+            rival.reset();
+        }
+        const auto late = RecordingFile::claim(path);
+        ASSERT_FALSE(late);
+        EXPECT_EQ(late.why(), busy);
+        first->reset();
+        // The first has ended; its file is whole, and free to record into.
+        EXPECT_EQ(readText(path), "first\n");
+        auto next = RecordingFile::claim(path);
+        EXPECT_TRUE(next) << next.why();
+    }
+}
+
+TEST(ClaimedRecording, WhatCannotBeRecordedIntoSaysWhy)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "folder");
+    const auto folderClaim = RecordingFile::claim(folder / "folder");
+    ASSERT_FALSE(folderClaim);
+    EXPECT_EQ(folderClaim.why(), "cannot create " + folder / "folder" + ": Is a directory");
+    const auto missing = RecordingFile::claim(folder / "missing/game.sim");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.why(), "cannot create " + folder / "missing/game.sim" + ": No such file or directory");
+    // The path is echoed with its controls escaped.
+    const auto controls = RecordingFile::claim(folder / "missing/\x1b[2J");
+    ASSERT_FALSE(controls);
+    EXPECT_EQ(controls.why(), "cannot create " + folder / "missing/\\u001b[2J" + ": No such file or directory");
+    // A stream is written as it is.
+    auto full = RecordingFile::claim("/dev/full");
+    ASSERT_TRUE(full) << full.why();
+    ASSERT_TRUE((*full)->begin());
+    const auto written = (*full)->writeLine("tick");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.why(), "No space left on device");
 }
 
 // A whole won game, recorded and verified.
