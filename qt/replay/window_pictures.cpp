@@ -3,7 +3,10 @@
 #include "program/program.h"
 #include "qt/host/qt_host.h"
 #include "qt/windows/screen_window.h"
+#include "script/value_text.h"
+#include "script/whole_file.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImageWriter>
 #include <QPixmap>
@@ -21,11 +24,20 @@ bool writeWindowPictures(QtHost& host, Program& program, const std::string& pref
         ScreenWindow* w = screen->shown() ? host.window(*screen) : nullptr;
         if (!w) continue;
         const std::string path = prefix + "-" + std::string(screen->name()) + ".png";
-        QImageWriter writer(QString::fromLocal8Bit(path.c_str()), "png");
-        if (!writer.write(w->grab().toImage())) {
-            why = "cannot write " + path + ": " + writer.errorString().toStdString();
+        const auto cannot = [&](const std::string& reason) {
+            why = "cannot write " + escapedForTerminal(path) + ": " + reason;
             return false;
-        }
+        };
+        // Encoded in memory (a window's picture is small), then written
+        // whole: a full disk leaves no half picture. The path keeps its
+        // bytes, whatever their encoding.
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        QImageWriter writer(&png, "png");
+        if (!writer.write(w->grab().toImage())) return cannot(writer.errorString().toStdString());
+        const QByteArray& bytes = png.data();
+        const auto written = writeWholeFile(path, {bytes.constData(), static_cast<std::size_t>(bytes.size())});
+        if (!written) return cannot(written.why());
     }
     return true;
 }
