@@ -224,8 +224,10 @@ bool ScriptRunner::step()
     const long long n = reader_->number();
     switch (line.kind) {
     case LineReader::Kind::Line: {
+        const bool running = !program_.lifecycle.ended();
         try {
             runLine(line.text, n);
+            if (running && program_.lifecycle.ended()) endLine_ = n;
         } catch (const std::bad_alloc&) {
             // A handler may have stopped half way: nothing after it could
             // be trusted.
@@ -237,7 +239,13 @@ bool ScriptRunner::step()
     }
     case LineReader::Kind::TooLong: fail(n, "line too long"); return true;
     case LineReader::Kind::Failed:
-        fail(n, joined("cannot read: ", line.text));
+        if (onReadFailure_) {
+            anyError_ = true;
+            if (flushEachLine_) out_.flush();
+            onReadFailure_(line.text);
+        } else {
+            fail(n, joined("cannot read: ", line.text));
+        }
         inputOver_ = true;
         return false;
     case LineReader::Kind::End: break;
@@ -280,8 +288,10 @@ void ScriptRunner::continueTicks()
     for (; t.done < t.times; ++t.done) {
         if (pace_ && !pace_->due(*t.screen, t.timer)) return;
         if (verifyFailed_) break;
+        const bool running = !program_.lifecycle.ended();
         const Delivery d = deliver(
             t.line, [&] { return program_.lifecycle.timerTick(*t.screen, t.timer); }, &t);
+        if (running && program_.lifecycle.ended() && !endLine_) endLine_ = t.line;
         if (d == Delivery::Handled) continue;
         // Running out of play screen mid-way is how a game ends, not an error.
         if (d != Delivery::Fatal && !(d == Delivery::NotLoaded && t.done > 0))

@@ -7,6 +7,7 @@
 #include "script/line_reader.h"
 #include "script/result.h"
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -63,6 +64,13 @@ public:
     // Off for a terminal, where no one types past the end.
     void readPastEnd(bool on) { readPastEnd_ = on; }
 
+    // A read that fails is told to `report` with its reason, instead of as
+    // an error line of the script: for a program that names the file in
+    // its own message. The run is an error still.
+    void onReadFailure(std::function<void(std::string_view why)> report) { onReadFailure_ = std::move(report); }
+    // The line whose event ended the program, once one has.
+    std::optional<long long> endLine() const { return endLine_; }
+
     bool stopped() const { return program_.lifecycle.ended() || verifyFailed_; }
     // 4 after verifying failed, 3 after a fatal error, otherwise 2 when any
     // line was an error, else 0.
@@ -118,6 +126,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     TickPace* pace_ = nullptr;
+    std::function<void(std::string_view)> onReadFailure_;
+    std::optional<long long> endLine_;
     std::optional<Ticking> ticking_;
     // Buffers its stream (read-ahead), so one reader per stream.
     std::optional<LineReader> reader_;

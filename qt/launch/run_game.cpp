@@ -12,13 +12,14 @@
 #include "script/recorder.h"
 #include "script/recording_file.h"
 #include "script/script_file.h"
+#include "script/value_text.h"
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -53,20 +54,14 @@ std::string optionsText(int argc, char** argv)
     return out;
 }
 
-// The whole script a replay plays, read before any window opens.
-bool readReplay(const std::string& path, std::string& text)
+// The script a replay plays, opened before any window opens; it is read
+// a line at a time as it plays.
+std::unique_ptr<std::istream> openReplay(const std::string& path)
 {
     auto file = openScript(path);
-    std::string why;
-    if (file) {
-        text.assign(std::istreambuf_iterator<char>(*file), {});
-        if (!file->bad()) return true;
-        why = "read error";
-    } else {
-        why = file.why();
-    }
-    std::fprintf(stderr, "rollumo: cannot read %s: %s\n", path.c_str(), why.c_str());
-    return false;
+    if (file) return std::make_unique<std::ifstream>(std::move(*file));
+    std::fprintf(stderr, "rollumo: cannot read %s: %s\n", escapedForTerminal(path).c_str(), file.why().c_str());
+    return nullptr;
 }
 
 } // namespace
@@ -83,19 +78,26 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     case GameCommandLine::Action::Run: break;
     }
     const GameOptions& options = line.options;
+    // A reader that has gone (a recording into a pipe) makes a write fail
+    // with EPIPE, which is reported, rather than end the game.
+    std::signal(SIGPIPE, SIG_IGN);
     // Files first: a bad one is bad input, found before any window opens.
-    // The replay is read whole before the recording empties its file, which
-    // may be the same one.
-    std::string replayScript;
-    if (options.replay && !readReplay(*options.replay, replayScript)) return 2;
+    // The replay is opened before the recording is claimed: when both are
+    // one file, the replay reads the old one to its end.
+    std::unique_ptr<std::istream> replayScript;
+    std::string replayName; // as the replay's messages name it
+    if (options.replay) {
+        replayName = *options.replay;
+        if (!(replayScript = openReplay(replayName))) return 2;
+    }
     std::unique_ptr<RecordingFile> recording;
     if (options.record) {
-        auto created = RecordingFile::create(*options.record);
-        if (!created) {
-            std::fprintf(stderr, "rollumo: cannot create %s: %s\n", options.record->c_str(), created.why().c_str());
+        auto claimed = RecordingFile::claim(*options.record);
+        if (!claimed) {
+            std::fprintf(stderr, "rollumo: %s\n", claimed.why().c_str());
             return 2;
         }
-        recording = std::move(*created);
+        recording = std::move(*claimed);
     }
 
     if (const auto why = missingDisplay(options.displayNamed)) {
@@ -122,13 +124,19 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     host.attach(program);
     std::unique_ptr<Recorder> recorder;
     if (recording) {
+        // The program has started: the recording takes its file's place.
+        if (auto begun = recording->begin(); !begun) {
+            std::fprintf(stderr, "rollumo: %s\n", begun.why().c_str());
+            return 2;
+        }
         recorder = std::make_unique<Recorder>(program, std::move(recording), std::cerr);
         recorder->writeHeader(app::version, optionsText(argc, argv));
     }
     std::unique_ptr<Replay> replay;
-    if (options.replay) {
+    if (replayScript) {
         host.setScripted(true, Replay::boxMs(options.speed));
-        replay = std::make_unique<Replay>(host, program, std::move(replayScript), options.speed, options.screenshot);
+        replay = std::make_unique<Replay>(host, program, std::move(replayScript), replayName, options.speed,
+                                          options.screenshot);
     }
     if (beforeStart) beforeStart(host, program);
     program.start();

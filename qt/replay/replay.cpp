@@ -3,43 +3,68 @@
 #include "program/program.h"
 #include "qt/host/qt_host.h"
 #include "qt/replay/window_pictures.h"
+#include "script/value_text.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iostream>
+#include <sstream>
 
 namespace rollumo {
 
-Replay::Replay(QtHost& host, Program& program, std::string script, double speed,
+Replay::Replay(QtHost& host, Program& program, std::unique_ptr<std::istream> script, std::string name, double speed,
                std::optional<std::string> picturePrefix)
     : host_(host), program_(program), script_(std::move(script)), runner_(program, std::cout, std::cerr),
       pace_(speed, [&host] { return host.clockNanos(); }), picturePrefix_(std::move(picturePrefix))
 {
     runner_.setPace(&pace_);
+    runner_.onReadFailure([this, name = std::move(name)](std::string_view why) {
+        std::cerr << "rollumo: cannot read " << escapedForTerminal(name) << ": " << why << '\n';
+        // What the script would have done next is lost: no picture, and
+        // no player taking over a game half played.
+        readFailed_ = true;
+        QCoreApplication::exit(2);
+    });
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, &Replay::step);
 }
 
-int Replay::boxMs(double speed) { return speed > 0 ? static_cast<int>(std::lround(1000 / speed)) : 0; }
+Replay::Replay(QtHost& host, Program& program, std::string script, double speed,
+               std::optional<std::string> picturePrefix)
+    : Replay(host, program, std::make_unique<std::istringstream>(std::move(script)), "script", speed,
+             std::move(picturePrefix))
+{
+}
+
+int Replay::boxMs(double speed)
+{
+    if (!(speed > 0)) return 0;
+    return static_cast<int>(std::lround(std::min(1000 / speed, static_cast<double>(INT_MAX))));
+}
 
 void Replay::start() { wake_.start(0); }
 
 void Replay::wakeIn(ReplayPace::Nanos wait)
 {
-    // Whole milliseconds, rounded up: never before the tick is due.
-    wake_.start(wait <= 0 ? 0 : static_cast<int>((wait + 999'999) / 1'000'000));
+    // Whole milliseconds, rounded up: never before the tick is due. A
+    // wait longer than a timer holds wakes early and waits again.
+    constexpr ReplayPace::Nanos kLongest = ReplayPace::Nanos{INT_MAX} * 1'000'000;
+    wait = std::clamp<ReplayPace::Nanos>(wait, 0, kLongest - 999'999);
+    wake_.start(static_cast<int>((wait + 999'999) / 1'000'000));
 }
 
 void Replay::step()
 {
     pace_.beginSlice();
-    while (!runner_.stopped()) {
+    while (!runner_.stopped() && !readFailed_) {
         runner_.continueTicks();
         if (runner_.ticking()) return wakeIn(pace_.wait());
         if (pace_.sliceOver()) return wakeIn(0);
-        if (!runner_.runNext(script_)) return finish();
+        if (!runner_.runNext(*script_)) return finish();
         // A set line changes the model outside any event.
         if (!program_.lifecycle.ended()) host_.repaint();
     }
@@ -47,6 +72,7 @@ void Replay::step()
 
 void Replay::finish()
 {
+    if (readFailed_) return;
     if (!picturePrefix_) {
         host_.setScripted(false); // the player takes over
         return;
@@ -59,10 +85,14 @@ void Replay::finish()
 
 int Replay::exitCode(int gameExitCode)
 {
+    if (readFailed_) return 2;
     if (gameExitCode != 0) return gameExitCode;
     if (picturePrefix_ && !picturesWritten_) {
-        std::cerr << "rollumo: --screenshot: the game ended before the script did\n";
-        return 1;
+        if (const auto line = runner_.endLine())
+            std::cerr << "rollumo: --screenshot: the script ended the program at line " << *line
+                      << ", so no window is left to picture\n";
+        else std::cerr << "rollumo: --screenshot: the game ended before the script did\n";
+        return runner_.anyError() ? 2 : 1;
     }
     return runner_.anyError() ? 2 : 0;
 }

@@ -11,8 +11,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <istream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace rollumo {
@@ -23,8 +24,14 @@ class QtHost;
 class Replay final : public QObject {
     Q_OBJECT
 public:
-    // `speed` 0 runs as fast as it can. Bad lines are reported on standard
-    // error as rollumo-sim reports them, and skipped.
+    // `speed` 0 runs as fast as it can. The script is read a line at a
+    // time as it plays, with rollumo-sim's reader: bad lines and lines too
+    // long are reported on standard error as rollumo-sim reports them, and
+    // skipped. A read that fails ends the game with "rollumo: cannot read
+    // NAME: WHY" (the name escaped for a terminal).
+    Replay(QtHost& host, Program& program, std::unique_ptr<std::istream> script, std::string name, double speed,
+           std::optional<std::string> picturePrefix);
+    // A script held whole.
     Replay(QtHost& host, Program& program, std::string script, double speed, std::optional<std::string> picturePrefix);
 
     // How long a message box shows before the replay answers it.
@@ -34,7 +41,8 @@ public:
     void start();
 
     // The process's exit code, from the game's: 2 when a line of the
-    // script was bad, 1 when the pictures could not be written.
+    // script was bad or the script could not be read, 1 when the pictures
+    // could not be written.
     int exitCode(int gameExitCode);
 
 private:
@@ -44,12 +52,13 @@ private:
 
     QtHost& host_;
     Program& program_;
-    std::istringstream script_;
+    std::unique_ptr<std::istream> script_;
     ScriptRunner runner_;
     ReplayPace pace_;
     std::optional<std::string> picturePrefix_;
     QTimer wake_;
     bool picturesWritten_ = false;
+    bool readFailed_ = false;
 };
 
 } // namespace rollumo

@@ -67,7 +67,7 @@ run nowhere --replay "$work/easy.sim" --speed 0 --screenshot "$work/nowhere/shot
 printf 'click frmstart.cmdquit\n' > "$work/quit.sim"
 run quit --replay "$work/quit.sim" --speed 0 --screenshot "$work/quit"
 [ "$rc" -eq 1 ] || fail "a script that quits: exit $rc, want 1"
-[ "$(cat "$work/quit.err")" = "rollumo: --screenshot: the game ended before the script did" ] ||
+[ "$(cat "$work/quit.err")" = "rollumo: --screenshot: the script ended the program at line 1, so no window is left to picture" ] ||
     fail "a script that quits: $(cat "$work/quit.err")"
 ls "$work"/quit-*.png > /dev/null 2>&1 && fail "a script that quits: a picture was written"
 
