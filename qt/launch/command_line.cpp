@@ -1,5 +1,7 @@
 #include "qt/launch/command_line.h"
 
+#include "script/value_text.h"
+
 #include <QCommandLineParser>
 
 #include <cmath>
@@ -21,8 +23,8 @@ Options:
       --replay FILE   play the rollumo-sim script FILE in the windows; the
                       player's keys and clicks are ignored until it has run
                       out, then the player takes over
-      --speed X       replay at X times the game's pace (default 1; 0 as
-                      fast as possible)
+      --speed X       replay at X times the game's pace, from 0.000001 to
+                      1000000 (default 1), or 0 as fast as possible
       --screenshot PREFIX
                       when the replay has run out, write each shown window
                       as PREFIX-SCREEN.png (PREFIX-frmgame.png, ...) and exit
@@ -32,15 +34,22 @@ Qt's own options, such as -platform NAME and -display DISPLAY, work too.
 Exit status:
   0  the game ended normally
   1  no display could be opened, the game stopped with a fatal error, or a
-     screenshot could not be written (or the game ended before the script)
-  2  the command line was bad, FILE could not be created or read, or a line
-     of the replayed script was bad (reported as rollumo-sim reports it)
+     screenshot could not be written (or the game ended before the replay
+     had run out, leaving no window to picture)
+  2  the command line was bad, FILE could not be created or read, another
+     rollumo is recording to FILE, or a line of the replayed script was bad
+     (reported as rollumo-sim reports it)
 )";
 
 namespace {
 
 constexpr double kMinScale = 0.5;
 constexpr double kMaxScale = 4.0;
+// A replay's periods (a message box's second, a timer's interval) divided
+// by the speed must stay a count of milliseconds and nanoseconds that the
+// timers hold.
+constexpr double kMinSpeed = 1e-6;
+constexpr double kMaxSpeed = 1e6;
 
 // Options QGuiApplication and QApplication take out of argv themselves.
 const char* const kQtValueOptions[] = {
@@ -50,7 +59,12 @@ const char* const kQtValueOptions[] = {
 };
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
-std::string bad(const QString& what) { return "rollumo: " + what.toStdString() + " (try 'rollumo --help')"; }
+// The arguments' bytes, as they were given; see parseGameCommandLine.
+std::string bytesOf(const QString& text) { return text.toLatin1().toStdString(); }
+// What a message echoes of the command line, safe for a terminal.
+std::string echoed(const QString& text) { return escapedForTerminal(bytesOf(text)); }
+
+std::string bad(const QString& what) { return "rollumo: " + echoed(what) + " (try 'rollumo --help')"; }
 
 // The parser names an unknown option without its dashes; say it as typed.
 QString asWritten(const QStringList& arguments, const QString& name)
@@ -107,16 +121,25 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
     }
     if (!parser.positionalArguments().isEmpty())
         return fail(bad(QString("unexpected argument '%1'").arg(parser.positionalArguments().constFirst())));
+    // Given twice, one of them would be dropped without a word.
+    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot})
+        if (parser.values(*o).size() > 1)
+            return fail("rollumo: --" + bytesOf(o->names().constFirst()) + " is given twice");
     out.options.displayNamed = parser.isSet("platform") || parser.isSet("display");
     if (parser.isSet(scale)) {
         bool ok = false;
         const QString text = parser.value(scale);
         const double factor = text.toDouble(&ok);
         if (!ok || !(factor >= kMinScale && factor <= kMaxScale))
-            return fail("rollumo: --scale " + text.toStdString() + ": the factor must be from 0.5 to 4");
+            return fail("rollumo: --scale " + echoed(text) + ": the factor must be from 0.5 to 4");
         out.options.scale = factor;
     }
-    const auto path = [&](const QCommandLineOption& o) { return parser.value(o).toLocal8Bit().toStdString(); };
+    const auto path = [&](const QCommandLineOption& o) { return bytesOf(parser.value(o)); };
+    // An empty name is no file: it would only fail later, or, as a
+    // prefix, write its pictures where it was not asked to.
+    for (const QCommandLineOption* o : {&record, &replay, &screenshot})
+        if (parser.isSet(*o) && parser.value(*o).isEmpty())
+            return fail(bad(QString("--%1: %2 is empty").arg(o->names().constFirst(), o->valueName())));
     if (parser.isSet(record)) out.options.record = path(record);
     if (parser.isSet(replay)) out.options.replay = path(replay);
     for (const QCommandLineOption* o : {&speed, &screenshot})
@@ -126,8 +149,9 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
         bool ok = false;
         const QString text = parser.value(speed);
         const double x = text.toDouble(&ok);
-        if (!ok || !(x >= 0) || !std::isfinite(x))
-            return fail("rollumo: --speed " + text.toStdString() + ": the speed must be a number from 0 up");
+        if (!ok || !(x == 0 || (x >= kMinSpeed && x <= kMaxSpeed)))
+            return fail("rollumo: --speed " + echoed(text) +
+                        ": the speed must be 0, or a number from 0.000001 to 1000000");
         out.options.speed = x;
     }
     if (parser.isSet(screenshot)) out.options.screenshot = path(screenshot);

@@ -25,8 +25,11 @@ struct GameCommandLine {
     std::string message; // for Bad: the one line for standard error
 };
 
-// `arguments` starts with the program's name. Qt's own options (-platform,
-// -display, ...) are accepted and left for QApplication.
+// `arguments` starts with the program's name; each argument holds its bytes
+// as Latin-1 characters, one a byte, so that a path comes back byte for
+// byte whatever its encoding (QString::fromLatin1 of each argv entry).
+// Qt's own options (-platform, -display, ...) are accepted and left for
+// QApplication.
 GameCommandLine parseGameCommandLine(const QStringList& arguments);
 
 extern const char* const gameHelpText;

@@ -1,5 +1,7 @@
 #include "qt/launch/display_failure.h"
 
+#include "script/value_text.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -73,7 +75,8 @@ std::optional<std::string> missingDisplay(bool displayNamed)
 
 void reportNoDisplay(const std::string& why)
 {
-    std::fprintf(stderr, "rollumo: cannot open a display: %s\n", why.c_str());
+    // The reason may name the display as given (-display, $DISPLAY).
+    std::fprintf(stderr, "rollumo: cannot open a display: %s\n", escapedForTerminal(why).c_str());
 }
 
 } // namespace rollumo

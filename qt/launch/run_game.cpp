@@ -16,6 +16,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -30,7 +31,8 @@ namespace {
 QStringList argumentsOf(int argc, char** argv)
 {
     QStringList out;
-    for (int i = 0; i < argc; ++i) out << QString::fromLocal8Bit(argv[i]);
+    // Byte for byte: the parser's contract.
+    for (int i = 0; i < argc; ++i) out << QString::fromLatin1(argv[i]);
     return out;
 }
 
@@ -45,6 +47,24 @@ std::string optionsText(int argc, char** argv)
                                                                  "0123456789-_=.,/:+@%") == std::string_view::npos;
         if (plain) {
             out += arg;
+            continue;
+        }
+        // A control character (a line break above all) would break the
+        // comment line; such an argument is written $'...', escaped.
+        const bool controls = std::any_of(arg.begin(), arg.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 || u == 0x7f;
+        });
+        if (controls) {
+            out += "$'";
+            for (const char c : arg) {
+                const auto u = static_cast<unsigned char>(c);
+                if (c == '\\' || c == '\'') out += {'\\', c};
+                else if (u < 0x20 || u == 0x7f)
+                    out += "\\x" + std::string{"0123456789abcdef"[u >> 4], "0123456789abcdef"[u & 15]};
+                else out += c;
+            }
+            out += '\'';
             continue;
         }
         out += '\'';

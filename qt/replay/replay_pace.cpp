@@ -2,6 +2,7 @@
 
 #include "shell/screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rollumo {
@@ -19,7 +20,12 @@ bool ReplayPace::due(const Screen& screen, std::size_t timer)
     Timer* const* t = timer < controls.size() ? std::get_if<Timer*>(&controls[timer].ptr) : nullptr;
     // Not a timer of a loaded screen: the lifecycle turns it away at once.
     if (!t) return true;
-    const auto period = static_cast<Nanos>(std::llround(static_cast<double>(timerPeriod((*t)->Interval)) / speed_));
+    // A script may set an Interval of a minute, and a slow speed stretches
+    // it a million times; the period saturates at a year, which no sum
+    // here overflows.
+    constexpr double kLongest = 1e9 * 86'400 * 366;
+    const auto period = static_cast<Nanos>(
+        std::llround(std::min(static_cast<double>(timerPeriod((*t)->Interval)) / speed_, kLongest)));
     const Nanos next = last_ + period;
     const Nanos now = clock_();
     if (now < next) {

@@ -62,9 +62,26 @@ check "$game" 2 err "rollumo: cannot read $work/missing.sim: No such file or dir
 check "$game" 2 err "rollumo: cannot read $work/folder: Is a directory"        --replay "$work/folder"
 check "$game" 2 err "rollumo: --speed needs --replay (try 'rollumo --help')"    --speed 2
 check "$game" 2 err "rollumo: --screenshot needs --replay (try 'rollumo --help')" --screenshot shot
-check "$game" 2 err "rollumo: --speed -1: the speed must be a number from 0 up" --replay "$work/one.sim" --speed -1
-check "$game" 2 err "rollumo: --speed fast: the speed must be a number from 0 up" --replay "$work/one.sim" --speed fast
-check "$game" 2 err "rollumo: --speed inf: the speed must be a number from 0 up" --replay "$work/one.sim" --speed inf
+speed_range="the speed must be 0, or a number from 0.000001 to 1000000"
+check "$game" 2 err "rollumo: --speed -1: $speed_range"                         --replay "$work/one.sim" --speed -1
+check "$game" 2 err "rollumo: --speed fast: $speed_range"                       --replay "$work/one.sim" --speed fast
+check "$game" 2 err "rollumo: --speed inf: $speed_range"                        --replay "$work/one.sim" --speed inf
+check "$game" 2 err "rollumo: --speed nan: $speed_range"                        --replay "$work/one.sim" --speed nan
+check "$game" 2 err "rollumo: --speed 4e-7: $speed_range"                       --replay "$work/one.sim" --speed 4e-7
+check "$game" 2 err "rollumo: --speed 1e-300: $speed_range"                     --replay "$work/one.sim" --speed 1e-300
+check "$game" 2 err "rollumo: --speed 2e6: $speed_range"                        --replay "$work/one.sim" --speed 2e6
+check "$game" 1 err "rollumo: cannot open a display: *"                         --replay "$work/one.sim" --speed 1e-6
+check "$game" 1 err "rollumo: cannot open a display: *"                         --replay "$work/one.sim" --speed 1e6
+check "$game" 1 err "rollumo: cannot open a display: *"                         --replay "$work/one.sim" --speed 0
+# Given twice, or empty: bad usage, before the display is looked for.
+check "$game" 2 err "rollumo: --record is given twice"                          --record a.sim --record b.sim
+check "$game" 2 err "rollumo: --replay is given twice"                          --replay "$work/one.sim" --replay="$work/one.sim"
+check "$game" 2 err "rollumo: --scale is given twice"                           --scale 2 --scale 2
+check "$game" 2 err "rollumo: --speed is given twice"                           --replay "$work/one.sim" --speed 1 --speed 2
+check "$game" 2 err "rollumo: --screenshot is given twice"                      --replay "$work/one.sim" --screenshot a --screenshot b
+check "$game" 2 err "rollumo: --record: FILE is empty (try 'rollumo --help')"   --record ""
+check "$game" 2 err "rollumo: --replay: FILE is empty (try 'rollumo --help')"   --replay=
+check "$game" 2 err "rollumo: --screenshot: PREFIX is empty (try 'rollumo --help')" --replay "$work/one.sim" --screenshot ""
 check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --replay "$work/one.sim" --speed 0.5
 check "$sim"  0 out "Usage: rollumo-sim \[OPTION\]... \[SCRIPT\]"                   --help
 check "$sim"  0 out "rollumo-sim $v"                                            --version

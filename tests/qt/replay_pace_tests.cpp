@@ -102,5 +102,28 @@ TEST(ReplayPace, WhatIsNoTimerIsLeftForTheLifecycleToTurnAway)
     EXPECT_TRUE(pace.due(g.sim.program.frmhelp, 0)); // not loaded
 }
 
+// A script may set an Interval of a minute, and the slowest speed
+// stretches it a million times: the wait saturates at a year instead of overflowing
+// (the sanitizer build would stop on it), and a long stop after it still
+// starts afresh.
+TEST(ReplayPace, TheLongestIntervalAtTheSlowestSpeedWaitsAYearAtMost)
+{
+    constexpr Nanos year = Nanos{1'000'000'000} * 86'400 * 366;
+    PacedGame g;
+    g.sim.runner.runLine("set frmgame.gametimer.Interval 65535", 3);
+    ASSERT_EQ(g.err.str(), "");
+    ReplayPace pace = g.pace(1e-6);
+    g.now = 1;
+    EXPECT_FALSE(pace.due(g.sim.program.frmgame, g.gametimer));
+    EXPECT_EQ(pace.wait(), year - 1);
+    g.now = year;
+    EXPECT_TRUE(pace.due(g.sim.program.frmgame, g.gametimer));
+    g.now = 100 * year;
+    EXPECT_TRUE(pace.due(g.sim.program.frmgame, g.gametimer));
+    g.now = 101 * year - 1;
+    EXPECT_FALSE(pace.due(g.sim.program.frmgame, g.gametimer));
+    EXPECT_EQ(pace.wait(), 1);
+}
+
 } // namespace
 } // namespace rollumo
