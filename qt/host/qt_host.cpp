@@ -10,10 +10,42 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <optional>
+
 namespace rollumo {
 
 namespace {
+
 std::size_t slot(const Screen& screen) { return static_cast<std::size_t>(screen.id()); }
+
+// Swallows the player's keys and clicks while it is installed: in a
+// replay a message box is the script's to answer, as the windows are.
+class PlayerInputHeld final : public QObject {
+public:
+    PlayerInputHeld() { qApp->installEventFilter(this); }
+    ~PlayerInputHeld() override { qApp->removeEventFilter(this); }
+    PlayerInputHeld(const PlayerInputHeld&) = delete;
+    PlayerInputHeld& operator=(const PlayerInputHeld&) = delete;
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: return true;
+        default: return false;
+        }
+    }
+};
+
 } // namespace
 
 QtHost::QtHost(EndHandler onEnded) : onEnded_(std::move(onEnded)) { clock_.start(); }
@@ -114,7 +146,9 @@ void QtHost::showBox(QWidget* parent, std::string_view text, std::string_view ti
     // In a replay the box is answered as the player would, a moment after
     // it shows; the timer dies with this call, so it touches no later box.
     QTimer answer;
+    std::optional<PlayerInputHeld> held;
     if (scripted_) {
+        held.emplace();
         answer.setSingleShot(true);
         QObject::connect(&answer, &QTimer::timeout, [&answer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

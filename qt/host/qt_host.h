@@ -53,9 +53,9 @@ public:
     int exitCode() const { return exitCode_; }
 
     // While a script drives the program (a replay) the player's clicks and
-    // keys are ignored and the timers hold still; closing a window still
-    // closes it. A message box stays up for `boxMs`, then the script
-    // answers it.
+    // keys are ignored, a message box's included, and the timers hold
+    // still; closing a window still closes it. A message box stays up for
+    // `boxMs`, then the script answers it.
     void setScripted(bool scripted, int boxMs = 0);
     bool scripted() const { return scripted_; }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace rollumo::test {
 namespace {
@@ -78,6 +79,55 @@ TEST_F(ScriptedHost, AMessageBoxIsAnsweredByTheScript)
     EXPECT_EQ(watch.texts, QStringList{"Please Select A Difficulty"});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(program.frmstart.shown());
+}
+
+TEST_F(ScriptedHost, ThePlayersKeysAndClicksDoNotAnswerTheBox)
+{
+    // Long enough that only the player could close it in time; the test
+    // answers it itself once the player has tried.
+    host.setScripted(true, 60'000);
+    struct PlayerAtTheBox final : QObject {
+        bool stillOpen = false;
+        bool tried = false;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* box = qobject_cast<QMessageBox*>(o);
+            if (e->type() != QEvent::Show || !box || tried) return false;
+            tried = true;
+            QTimer::singleShot(0, box, [this, box] {
+                QTest::keyClick(box, Qt::Key_Return);
+                QTest::keyClick(box, Qt::Key_Escape);
+                QTest::keyClick(box, Qt::Key_Space);
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                stillOpen = box->isVisible();
+                // The script's answer.
+                box->button(QMessageBox::Ok)->click();
+            });
+            return false;
+        }
+    } player;
+    qApp->installEventFilter(&player);
+    EXPECT_EQ(program.lifecycle.click(program.frmstart, *program.frmstart.find("cmdplay")), Delivery::Handled);
+    qApp->removeEventFilter(&player);
+    EXPECT_TRUE(player.tried);
+    EXPECT_TRUE(player.stillOpen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Once the player has taken over, the same keys answer it.
+    host.setScripted(false);
+    struct Answer final : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show)
+                QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
+            return false;
+        }
+    } answer;
+    qApp->installEventFilter(&answer);
+    EXPECT_EQ(program.lifecycle.click(program.frmstart, *program.frmstart.find("cmdplay")), Delivery::Handled);
+    qApp->removeEventFilter(&answer);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
