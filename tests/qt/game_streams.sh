@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The game's files and streams that go wrong, a table for each kind: the
+# replayed script, the recording, the pictures, and what messages echo of
+# them. Offscreen, no X server.
+#   game_streams.sh PATH/TO/rollumo PATH/TO/rollumo-sim
+#
+# Each row runs a shell snippet in a folder of its own (the fixtures are in
+# $fix) and names the exit code, the whole of standard error, and every
+# file the folder holds afterwards, none more, with what each must hold:
+#   NAME=same:FIXTURE  byte for byte the fixture (its size with it)
+#   NAME=text:TEXT     exactly TEXT and a newline
+#   NAME=head:TEXT     TEXT as its first line
+#   NAME=png           one whole PNG: its signature, and IEND at its end
+#   NAME=verifies      a recording that rollumo-sim --verify passes
+#   NAME=link:TARGET   a symbolic link to TARGET
+#   NAME               a file of any content
+set -uo pipefail
+game=$(realpath "${1:?usage: game_streams.sh PATH/TO/rollumo PATH/TO/rollumo-sim}")
+sim=$(realpath "${2:?usage: game_streams.sh PATH/TO/rollumo PATH/TO/rollumo-sim}")
+export game sim
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export fix=$work/fixtures
+mkdir "$fix"
+version=$("$game" --version | cut -d' ' -f2)
+
+printf 'print lives\n' > "$fix/one.sim"
+printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 10\n' > "$fix/short.sim"
+# Half a second at speed 1: long enough for the rows that meet a running game.
+printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 32\n' > "$fix/slow.sim"
+printf 'click frmstart.cmdquit\n' > "$fix/quit.sim"
+printf 'bogus\nclick frmstart.cmdquit\n' > "$fix/bad_quit.sim"
+printf 'click frmstart.cmdquit\nprint lives\n' > "$fix/past_end.sim"
+printf 'not a picture\n' > "$fix/old.png"
+
+failures=0
+n=0
+row() { # NAME EXIT STDERR FILES SNIPPET
+    local name=$1 want_rc=$2 want_err=$3 files=$4 snippet=$5
+    local dir=$work/rows/$((n += 1))
+    mkdir -p "$dir"
+    local rc=0
+    (cd "$dir" && bash -c "$snippet" > /dev/null 2> "$work/err") || rc=$?
+    local why=()
+    [ "$rc" -eq "$want_rc" ] || why+=("exit $rc, want $want_rc")
+    [ "$(cat "$work/err")" = "$want_err" ] || why+=("stderr '$(head -c 400 "$work/err")', want '$want_err'")
+    local want_names=() spec
+    for spec in $files; do want_names+=("${spec%%=*}"); done
+    local got want
+    got=$(ls -A "$dir" | sort | tr '\n' ' ')
+    want=$(printf '%s\n' "${want_names[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
+    [ "$got" = "$want" ] || why+=("files '$got', want '$want'")
+    for spec in $files; do
+        local file=$dir/${spec%%=*} check=${spec#*=}
+        [ "$check" = "$spec" ] && continue
+        [ -e "$file" ] || [ -L "$file" ] || continue
+        local kind=${check%%:*} arg=${check#*:}
+        arg=${arg//_/ } # the table writes a blank in TEXT as _
+        local size; size=$(stat -c %s "$file")
+        case $kind in
+        same) cmp -s "$file" "$fix/$arg" || why+=("${spec%%=*}: $size bytes, not $arg") ;;
+        text) [ "$(cat "$file")" = "$arg" ] && [ "$size" -eq $((${#arg} + 1)) ] ||
+                  why+=("${spec%%=*}: '$(head -c 200 "$file")', want '$arg'") ;;
+        head) [ "$(head -n 1 "$file")" = "$arg" ] || why+=("${spec%%=*}: first line '$(head -n 1 "$file")'") ;;
+        png) [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
+                 [ "$(tail -c 8 "$file" | head -c 4)" = IEND ] || why+=("${spec%%=*}: $size bytes, not a whole PNG") ;;
+        verifies) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${spec%%=*}: does not verify") ;;
+        link) [ "$(readlink "$file")" = "$arg" ] || why+=("${spec%%=*}: not a link to $arg") ;;
+        esac
+    done
+    if [ ${#why[@]} -gt 0 ]; then
+        echo "FAIL: $name:"
+        printf '  %s\n' "${why[@]}"
+        failures=$((failures + 1))
+    fi
+}
+no_display='env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM'
+no_display_err='rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set'
+recorded="head:#_recorded_by_rollumo_$version"
+
+# --- The replayed script: read a line at a time, with rollumo-sim's reader
+#     and its messages.
+row "a read that fails" 2 'rollumo: cannot read /proc/self/mem: Input/output error' '' \
+    '"$game" --replay /proc/self/mem --speed 0 --screenshot shot'
+row "a 300 MB line from a pipe is passed over" 2 'error: line 1: line too long' \
+    'out=text:lives_=_0 shot-frmstart.png=png' \
+    '"$game" --replay <(printf "set frmstart.Label1.Caption \""; head -c 300000000 /dev/zero | tr "\0" x
+                        printf "\"\nprint lives\n") --speed 0 --screenshot shot > out'
+row "the script ends the program" 1 \
+    'rollumo: --screenshot: the script ended the program at line 1, so no window is left to picture' '' \
+    '"$game" --replay "$fix/quit.sim" --speed 0 --screenshot shot'
+row "bad lines, then the script ends the program" 2 \
+    "error: line 1: unknown command 'bogus'
+rollumo: --screenshot: the script ended the program at line 2, so no window is left to picture" '' \
+    '"$game" --replay "$fix/bad_quit.sim" --speed 0 --screenshot shot'
+row "a line after the end of the program" 2 \
+    "error: line 2: the program has ended
+rollumo: --screenshot: the script ended the program at line 1, so no window is left to picture" '' \
+    '"$game" --replay "$fix/past_end.sim" --speed 0 --screenshot shot'
+row "the replay is the file recorded: it reads the old one" 0 '' \
+    "k.sim=$recorded k-frmgame.png=png" \
+    'cp "$fix/short.sim" k.sim && "$game" --record k.sim --replay k.sim --speed 0 --screenshot k &&
+     "$sim" k.sim | grep -qx "event: show frmgame"'
+
+# --- The recording: its file replaced only once the game starts, by one
+#     game at a time; a stream that fails stops the recording, not the game.
+row "no display: the file to record into is left as it was" 1 "$no_display_err" 'k.sim=same:short.sim' \
+    'cp "$fix/short.sim" k.sim && '"$no_display"' "$game" --record k.sim --replay k.sim'
+row "no display: no file is made" 1 "$no_display_err" '' \
+    "$no_display"' "$game" --record new.sim'
+row "no platform plugin: the file is left as it was" 1 \
+    'rollumo: cannot open a display: Could not find the Qt platform plugin "nosuch" in ""' 'k.sim=same:short.sim' \
+    'cp "$fix/short.sim" k.sim && "$game" -platform nosuch --record k.sim'
+row "a second game recording into the same file is refused" 2 \
+    'rollumo: same.sim is being recorded by another rollumo' \
+    "same.sim=verifies first-frmgame.png=png" \
+    '"$game" --record same.sim --replay "$fix/slow.sim" --screenshot first & first=$!
+     until [ -s same.sim ] || ! kill -0 $first 2> /dev/null; do sleep 0.05; done
+     rc=0; "$game" --record same.sim --replay "$fix/one.sim" --speed 0 --screenshot second || rc=$?
+     wait $first && exit $rc'
+row "a full disk stops the recording; the game goes on" 0 \
+    'rollumo: recording to /dev/full stopped: No space left on device' 'shot-frmgame.png=png' \
+    '"$game" --record /dev/full --replay "$fix/short.sim" --speed 0 --screenshot shot'
+row "a pipe whose reader exits stops the recording; the game goes on" 0 \
+    'rollumo: recording to rec.fifo stopped: Broken pipe' \
+    "rec.fifo first=text:#_recorded_by_rollumo_$version shot-frmgame.png=png" \
+    'mkfifo rec.fifo
+     { IFS= read -r line < rec.fifo; printf "%s\n" "$line" > first; } & reader=$!
+     "$game" --record rec.fifo --replay "$fix/slow.sim" --screenshot shot && wait $reader'
+row "a link is kept, and its file replaced" 0 '' "link.sim=link:real.sim real.sim=$recorded shot-frmgame.png=png" \
+    'cp "$fix/one.sim" real.sim && ln -s real.sim link.sim &&
+     "$game" --record link.sim --replay "$fix/short.sim" --speed 0 --screenshot shot'
+
+# --- The pictures: each written whole or not at all.
+row "pictures that do not fit under the file-size limit" 1 \
+    'rollumo: cannot write shot-frmstart.png: File too large' '' \
+    'trap "" XFSZ; ulimit -f 4; exec "$game" --replay "$fix/one.sim" --speed 0 --screenshot shot'
+row "a picture that cannot be written leaves the old one whole" 1 \
+    'rollumo: cannot write shot-frmstart.png: File too large' 'shot-frmstart.png=same:old.png' \
+    'cp "$fix/old.png" shot-frmstart.png; trap "" XFSZ; ulimit -f 4
+     exec "$game" --replay "$fix/one.sim" --speed 0 --screenshot shot'
+row "pictures into a missing folder" 1 \
+    'rollumo: cannot write nowhere/shot-frmstart.png: No such file or directory' '' \
+    '"$game" --replay "$fix/one.sim" --speed 0 --screenshot nowhere/shot'
+row "a picture replaces the old one" 0 '' 'shot-frmstart.png=png' \
+    'cp "$fix/old.png" shot-frmstart.png && "$game" --replay "$fix/one.sim" --speed 0 --screenshot shot'
+
+# --- What messages echo of paths and options: escaped as print writes texts.
+row "a path with terminal controls" 2 \
+    'rollumo: cannot read \u001b]0;x\u0007.sim: No such file or directory' '' \
+    '"$game" --replay "$(printf "\033]0;x\007.sim")"'
+row "a path with a C1 control and a byte that is not UTF-8" 2 \
+    'rollumo: cannot create caf\u009b\xff/x.sim: No such file or directory' '' \
+    '"$game" --record "$(printf "caf\302\233\377/x.sim")"'
+row "a path that is not UTF-8 is used as its bytes" 0 '' "$(printf 'caf\351')-frmstart.png=png" \
+    '"$game" --replay "$fix/one.sim" --speed 0 --screenshot "$(printf "caf\351")"'
+row "an option value with controls" 2 \
+    'rollumo: --speed 1\u001b[2J: the speed must be 0, or a number from 0.000001 to 1000000' '' \
+    '"$game" --replay "$fix/one.sim" --speed "$(printf "1\033[2J")"'
+row "an unknown option with controls" 2 \
+    "rollumo: unknown option '--x\\u009b\\xff\\u007f' (try 'rollumo --help')" '' \
+    '"$game" "$(printf -- "--x\302\233\377\177")"'
+
+row "a display name with controls" 1 \
+    'rollumo: cannot open a display: could not connect to display \u001b[2J:9' '' \
+    "$no_display"' "$game" -display "$(printf "\033[2J:9")"'
+# A recording's header takes the options back as a shell would; a line
+# break or another control in one must not break the header's line.
+row "an option with a control, in a recording's header" 0 '' \
+    "rec.sim=verifies $(printf 's\001')-frmgame.png=png" \
+    '"$game" --record rec.sim --replay "$fix/short.sim" --speed 0 --screenshot "$(printf "s\001")" &&
+     [ "$(sed -n 3p rec.sim)" = "# options: --record rec.sim --replay $fix/short.sim --speed 0 --screenshot \$'"'"'s\\x01'"'"'" ]'
+
+[ "$failures" -eq 0 ] && echo "all $n rows pass"
+exit $((failures > 0))
