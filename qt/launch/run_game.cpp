@@ -5,6 +5,7 @@
 #include "qt/host/qt_host.h"
 #include "qt/launch/application_setup.h"
 #include "qt/launch/command_line.h"
+#include "qt/launch/demo_routes.h"
 #include "qt/launch/display_failure.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
@@ -88,6 +89,15 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     // may be the same one.
     std::string replayScript;
     if (options.replay && !readReplay(*options.replay, replayScript)) return 2;
+    if (options.demo) {
+        // The demo is a replay of a script the game carries.
+        auto route = demoRoute(*options.demo);
+        if (!route) {
+            std::fprintf(stderr, "%s\n", noDemoRouteLine(*options.demo).c_str());
+            return 2;
+        }
+        replayScript = std::move(*route);
+    }
     std::unique_ptr<RecordingFile> recording;
     if (options.record) {
         auto created = RecordingFile::create(*options.record);
@@ -126,7 +136,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         recorder->writeHeader(app::version, optionsText(argc, argv));
     }
     std::unique_ptr<Replay> replay;
-    if (options.replay) {
+    if (options.replay || options.demo) {
         host.setScripted(true, Replay::boxMs(options.speed));
         replay = std::make_unique<Replay>(host, program, std::move(replayScript), options.speed, options.screenshot);
     }

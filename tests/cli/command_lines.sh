@@ -60,8 +60,12 @@ check "$game" 2 err "rollumo: cannot create $work/folder: Is a directory"      -
 check "$game" 2 err "rollumo: missing value after '--record'*"                  --record
 check "$game" 2 err "rollumo: cannot read $work/missing.sim: No such file or directory" --replay "$work/missing.sim"
 check "$game" 2 err "rollumo: cannot read $work/folder: Is a directory"        --replay "$work/folder"
-check "$game" 2 err "rollumo: --speed needs --replay (try 'rollumo --help')"    --speed 2
-check "$game" 2 err "rollumo: --screenshot needs --replay (try 'rollumo --help')" --screenshot shot
+check "$game" 2 err "rollumo: --speed needs --replay or --demo (try 'rollumo --help')" --speed 2
+check "$game" 2 err "rollumo: --screenshot needs --replay or --demo (try 'rollumo --help')" --screenshot shot
+check "$game" 2 err "rollumo: --demo: unknown difficulty 'fast' (easy, medium, hard or impossible)" --demo fast
+check "$game" 2 err "rollumo: --demo: unknown difficulty 'x' (easy, medium, hard or impossible)" --speed 0 --demo=x
+check "$game" 2 err "rollumo: --demo and --replay cannot go together (try 'rollumo --help')" --demo hard --replay "$work/one.sim"
+check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --demo impossible --speed 2
 check "$game" 2 err "rollumo: --speed -1: the speed must be a number from 0 up" --replay "$work/one.sim" --speed -1
 check "$game" 2 err "rollumo: --speed fast: the speed must be a number from 0 up" --replay "$work/one.sim" --speed fast
 check "$game" 2 err "rollumo: --speed inf: the speed must be a number from 0 up" --replay "$work/one.sim" --speed inf
@@ -81,6 +85,9 @@ check "$sim"  2 err "rollumo-sim: --verify needs a FILE (try 'rollumo-sim --help
 check "$sim"  2 err "usage: rollumo-sim --verify FILE"                          --verify "$work/one.sim" "$work/one.sim"
 check "$sim"  2 err "rollumo-sim: --verify is given twice"                      --verify "$work/one.sim" --verify "$work/one.sim"
 check "$sim"  2 err "rollumo-sim: cannot read $work/missing.sim: No such file or directory" --verify "$work/missing.sim"
+check "$sim"  2 err "rollumo-sim: --no-timing needs --solve (try 'rollumo-sim --help')" --no-timing
+check "$sim"  2 err "rollumo-sim: --no-timing needs --solve (try 'rollumo-sim --help')" --no-timing "$work/one.sim"
+check "$sim"  2 err "usage: rollumo-sim --solve DIFFICULTY \[--no-timing\]"      --no-timing --solve easy "$work/one.sim"
 if [ "$(id -u)" -ne 0 ]; then   # root reads every file
     printf 'tick\n' > "$work/locked.sim"; chmod 000 "$work/locked.sim"
     check "$sim" 2 err "rollumo-sim: cannot read $work/locked.sim: Permission denied" "$work/locked.sim"
