@@ -94,7 +94,8 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     const QCommandLineOption screenshot("screenshot", QString(), "PREFIX");
     const QCommandLineOption demo("demo");
     parser.addOptions({help, version, scale, record, replay, speed, screenshot, demo});
-    QStringList takesValue{"scale", "record", "replay", "speed", "screenshot"};
+    QStringList takesValue;
+    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot}) takesValue << o->names();
     for (const char* name : kQtValueOptions) {
         parser.addOption(QCommandLineOption(name, QString(), "value"));
         takesValue << name;
