@@ -86,8 +86,12 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
         return false;
     }
 
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", facts.seconds);
+    std::string searchTime;
+    if (facts.seconds) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f s, ", *facts.seconds);
+        searchTime = seconds;
+    }
     std::string out;
     const auto line = [&out](const std::string& l) {
         out += l;
@@ -99,7 +103,7 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
     line("# ticks to the win: " + std::to_string(solution.route.size()) + " (from Play!)");
     line("# final score: " + std::to_string(s.score) + ", squares: " + std::to_string(s.squares) +
          ", lives: " + std::to_string(s.lives));
-    line("# search: " + std::string(seconds) + " s, " + std::to_string(solution.statesExpanded) + " states expanded");
+    line("# search: " + searchTime + std::to_string(solution.statesExpanded) + " states expanded");
     for (const std::string& l : body) line(l);
     recorder.reset();
     script = std::move(out);

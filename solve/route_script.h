@@ -6,6 +6,7 @@
 #include "solve/solver.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,8 @@ namespace rollumo::solve {
 
 // What the script's opening comments tell of the search.
 struct SearchFacts {
-    std::string_view difficulty; // the word: easy, medium, hard, impossible
-    double seconds = 0;
+    std::string_view difficulty;   // the word: easy, medium, hard, impossible
+    std::optional<double> seconds; // none: left out, so that the script is the same each run
 };
 
 // Plays `solution`'s route from program start at difficulty row `option`

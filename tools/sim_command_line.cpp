@@ -27,6 +27,9 @@ Options:
                      medium, hard or impossible): the most squares, then the
                      most lives left, then the fewest ticks; print it as a
                      script that ends on a checkpoint of the win
+      --no-timing    with --solve: leave the search's time out of the
+                     route's comments, so that the same program prints the
+                     same bytes every time
 
 )";
 
@@ -67,6 +70,7 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
     };
     bool haveScript = false;
     bool optionsEnded = false;
+    bool noTiming = false;
     std::string_view verifyFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -95,6 +99,10 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 }
                 continue;
             }
+            if (arg == "--no-timing") {
+                noTiming = true;
+                continue;
+            }
             if (auto solve = readSolveOption(args, i)) {
                 if (!solve->error.empty()) return bad(solve->error);
                 out.action = SimCommandLine::Action::Solve;
@@ -109,7 +117,10 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
         haveScript = true;
     }
     if (out.action == SimCommandLine::Action::Solve && (haveScript || out.verify))
-        return bad("usage: rollumo-sim --solve DIFFICULTY");
+        return bad("usage: rollumo-sim --solve DIFFICULTY [--no-timing]");
+    if (noTiming && out.action != SimCommandLine::Action::Solve)
+        return bad("rollumo-sim: --no-timing needs --solve (try 'rollumo-sim --help')");
+    out.solve.timed = !noTiming;
     if (out.verify) {
         // The recording is the script.
         if (haveScript) return bad("usage: rollumo-sim --verify FILE");

@@ -51,7 +51,8 @@ int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
         return 1;
     }
     std::string script, why;
-    if (!solve::routeScript(option.difficulty, solution, {option.word, seconds}, script, why)) {
+    if (!solve::routeScript(option.difficulty, solution,
+                            {option.word, option.timed ? std::optional(seconds) : std::nullopt}, script, why)) {
         err << "rollumo-sim: --solve " << option.word << ": " << why << '\n';
         return 1;
     }

@@ -14,6 +14,7 @@ struct SolveOption {
     std::size_t difficulty = 0; // the row of the difficulty table
     std::string word;           // as given: easy, medium, hard, impossible
     std::string error;          // a bad argument: the line for standard error
+    bool timed = true;          // the search's time in the comments
 };
 
 // When args[i] is --solve (or --solve=WORD), reads it and its word,

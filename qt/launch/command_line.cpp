@@ -1,9 +1,12 @@
 #include "qt/launch/command_line.h"
 
+#include "qt/launch/demo_argument.h"
+#include "qt/launch/demo_routes.h"
 #include "script/value_text.h"
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rollumo {
@@ -23,6 +26,13 @@ Options:
       --replay FILE   play the rollumo-sim script FILE in the windows; the
                       player's keys and clicks are ignored until it has run
                       out, then the player takes over
+      --demo [DIFFICULTY]
+                      watch a winning game at DIFFICULTY (easy, the default,
+                      medium, hard or impossible; also --demo=DIFFICULTY):
+                      the route rollumo-sim --solve found when the game was
+                      built, replayed as --replay does, from the choice of
+                      difficulty to the game-over window; then the player
+                      takes over
       --speed X       replay at X times the game's pace, from 0.000001 to
                       1000000 (default 1), or 0 as fast as possible
       --screenshot PREFIX
@@ -37,8 +47,9 @@ Exit status:
      screenshot could not be written (or the game ended before the replay
      had run out, leaving no window to picture)
   2  the command line was bad, FILE could not be created or read, another
-     rollumo is recording to FILE, or a line of the replayed script was bad
-     (reported as rollumo-sim reports it)
+     rollumo is recording to FILE, a line of the replayed script was bad
+     (reported as rollumo-sim reports it), or the game has no winning route
+     at the DIFFICULTY of --demo
 )";
 
 namespace {
@@ -80,8 +91,9 @@ QString asWritten(const QStringList& arguments, const QString& name)
 
 } // namespace
 
-GameCommandLine parseGameCommandLine(const QStringList& arguments)
+GameCommandLine parseGameCommandLine(const QStringList& given)
 {
+    QStringList arguments = given;
     QCommandLineParser parser;
     // Qt's options are written with one dash, as words.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -92,8 +104,15 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
     const QCommandLineOption replay("replay", QString(), "FILE");
     const QCommandLineOption speed("speed", QString(), "X");
     const QCommandLineOption screenshot("screenshot", QString(), "PREFIX");
-    parser.addOptions({help, version, scale, record, replay, speed, screenshot});
-    for (const char* name : kQtValueOptions) parser.addOption(QCommandLineOption(name, QString(), "value"));
+    const QCommandLineOption demo("demo");
+    parser.addOptions({help, version, scale, record, replay, speed, screenshot, demo});
+    QStringList takesValue;
+    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot}) takesValue << o->names();
+    for (const char* name : kQtValueOptions) {
+        parser.addOption(QCommandLineOption(name, QString(), "value"));
+        takesValue << name;
+    }
+    const std::optional<DemoArgument> demoWord = takeDemoArgument(arguments, takesValue);
     for (const char* name : kQtFlagOptions) parser.addOption(QCommandLineOption(name));
 
     GameCommandLine out;
@@ -142,9 +161,18 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
             return fail(bad(QString("--%1: %2 is empty").arg(o->names().constFirst(), o->valueName())));
     if (parser.isSet(record)) out.options.record = path(record);
     if (parser.isSet(replay)) out.options.replay = path(replay);
+    if (demoWord) {
+        const std::vector<std::string> words = demoDifficulties();
+        const std::string word = demoWord->hasWord ? bytesOf(demoWord->word) : words.front();
+        if (std::find(words.begin(), words.end(), word) == words.end())
+            return fail("rollumo: --demo: unknown difficulty '" + escapedForTerminal(word) + "' (" + wordsOr(words) +
+                        ")");
+        if (out.options.replay) return fail(bad("--demo and --replay cannot go together"));
+        out.options.demo = word;
+    }
     for (const QCommandLineOption* o : {&speed, &screenshot})
-        if (parser.isSet(*o) && !out.options.replay)
-            return fail(bad(QString("--%1 needs --replay").arg(o->names().constFirst())));
+        if (parser.isSet(*o) && !out.options.replay && !out.options.demo)
+            return fail(bad(QString("--%1 needs --replay or --demo").arg(o->names().constFirst())));
     if (parser.isSet(speed)) {
         bool ok = false;
         const QString text = parser.value(speed);

@@ -14,6 +14,7 @@ struct GameOptions {
     bool displayNamed = false;             // -platform or -display was given
     std::optional<std::string> record;     // write the session as a script here
     std::optional<std::string> replay;     // play this script in the windows
+    std::optional<std::string> demo;       // play the demo's route at this difficulty (easy, ...)
     double speed = 1;                      // the replay's pace: the game's times this; 0 as fast as it can
     std::optional<std::string> screenshot; // after the replay, PREFIX-SCREEN.png of each shown window
 };

@@ -5,6 +5,7 @@
 #include "qt/host/qt_host.h"
 #include "qt/launch/application_setup.h"
 #include "qt/launch/command_line.h"
+#include "qt/launch/demo_routes.h"
 #include "qt/launch/display_failure.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace rollumo {
@@ -109,6 +111,16 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     if (options.replay) {
         replayName = *options.replay;
         if (!(replayScript = openReplay(replayName))) return 2;
+    }
+    if (options.demo) {
+        // The demo is a replay of a script the game carries.
+        auto route = demoRoute(*options.demo);
+        if (!route) {
+            std::fprintf(stderr, "%s\n", noDemoRouteLine(*options.demo).c_str());
+            return 2;
+        }
+        replayScript = std::make_unique<std::istringstream>(std::move(*route));
+        replayName = "demo";
     }
     std::unique_ptr<RecordingFile> recording;
     if (options.record) {

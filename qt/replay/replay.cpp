@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <iostream>
-#include <sstream>
 
 namespace rollumo {
 
@@ -31,13 +30,6 @@ Replay::Replay(QtHost& host, Program& program, std::unique_ptr<std::istream> scr
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, &Replay::step);
-}
-
-Replay::Replay(QtHost& host, Program& program, std::string script, double speed,
-               std::optional<std::string> picturePrefix)
-    : Replay(host, program, std::make_unique<std::istringstream>(std::move(script)), "script", speed,
-             std::move(picturePrefix))
-{
 }
 
 int Replay::boxMs(double speed)

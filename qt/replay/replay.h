@@ -31,8 +31,6 @@ public:
     // NAME: WHY" (the name escaped for a terminal).
     Replay(QtHost& host, Program& program, std::unique_ptr<std::istream> script, std::string name, double speed,
            std::optional<std::string> picturePrefix);
-    // A script held whole.
-    Replay(QtHost& host, Program& program, std::string script, double speed, std::optional<std::string> picturePrefix);
 
     // How long a message box shows before the replay answers it.
     static int boxMs(double speed);

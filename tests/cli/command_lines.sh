@@ -60,8 +60,8 @@ check "$game" 2 err "rollumo: cannot create $work/folder: Is a directory"      -
 check "$game" 2 err "rollumo: missing value after '--record'*"                  --record
 check "$game" 2 err "rollumo: cannot read $work/missing.sim: No such file or directory" --replay "$work/missing.sim"
 check "$game" 2 err "rollumo: cannot read $work/folder: Is a directory"        --replay "$work/folder"
-check "$game" 2 err "rollumo: --speed needs --replay (try 'rollumo --help')"    --speed 2
-check "$game" 2 err "rollumo: --screenshot needs --replay (try 'rollumo --help')" --screenshot shot
+check "$game" 2 err "rollumo: --speed needs --replay or --demo (try 'rollumo --help')" --speed 2
+check "$game" 2 err "rollumo: --screenshot needs --replay or --demo (try 'rollumo --help')" --screenshot shot
 speed_range="the speed must be 0, or a number from 0.000001 to 1000000"
 check "$game" 2 err "rollumo: --speed -1: $speed_range"                         --replay "$work/one.sim" --speed -1
 check "$game" 2 err "rollumo: --speed fast: $speed_range"                       --replay "$work/one.sim" --speed fast
@@ -82,6 +82,10 @@ check "$game" 2 err "rollumo: --screenshot is given twice"                      
 check "$game" 2 err "rollumo: --record: FILE is empty (try 'rollumo --help')"   --record ""
 check "$game" 2 err "rollumo: --replay: FILE is empty (try 'rollumo --help')"   --replay=
 check "$game" 2 err "rollumo: --screenshot: PREFIX is empty (try 'rollumo --help')" --replay "$work/one.sim" --screenshot ""
+check "$game" 2 err "rollumo: --demo: unknown difficulty 'fast' (easy, medium, hard or impossible)" --demo fast
+check "$game" 2 err "rollumo: --demo: unknown difficulty 'x' (easy, medium, hard or impossible)" --speed 0 --demo=x
+check "$game" 2 err "rollumo: --demo and --replay cannot go together (try 'rollumo --help')" --demo hard --replay "$work/one.sim"
+check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --demo impossible --speed 2
 check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --replay "$work/one.sim" --speed 0.5
 check "$sim"  0 out "Usage: rollumo-sim \[OPTION\]... \[SCRIPT\]"                   --help
 check "$sim"  0 out "rollumo-sim $v"                                            --version
@@ -98,6 +102,9 @@ check "$sim"  2 err "rollumo-sim: --verify needs a FILE (try 'rollumo-sim --help
 check "$sim"  2 err "usage: rollumo-sim --verify FILE"                          --verify "$work/one.sim" "$work/one.sim"
 check "$sim"  2 err "rollumo-sim: --verify is given twice"                      --verify "$work/one.sim" --verify "$work/one.sim"
 check "$sim"  2 err "rollumo-sim: cannot read $work/missing.sim: No such file or directory" --verify "$work/missing.sim"
+check "$sim"  2 err "rollumo-sim: --no-timing needs --solve (try 'rollumo-sim --help')" --no-timing
+check "$sim"  2 err "rollumo-sim: --no-timing needs --solve (try 'rollumo-sim --help')" --no-timing "$work/one.sim"
+check "$sim"  2 err "usage: rollumo-sim --solve DIFFICULTY \[--no-timing\]"      --no-timing --solve easy "$work/one.sim"
 if [ "$(id -u)" -ne 0 ]; then   # root reads every file
     printf 'tick\n' > "$work/locked.sim"; chmod 000 "$work/locked.sim"
     check "$sim" 2 err "rollumo-sim: cannot read $work/locked.sim: Permission denied" "$work/locked.sim"

@@ -85,6 +85,9 @@ check 2 err "error: line 1: unknown command 'frob\\x9b31m'"   'printf "frob\2333
 # line is read: each line here is written only once the answer to the one
 # before has been read.
 coproc SIM { exec "$sim" - 2>&1; }
+# Bash unsets SIM_PID once it has reaped the coprocess, which may be
+# before the wait below.
+sim_pid=$SIM_PID
 stalled=0
 answer() { # WANT: the next line the program writes; after one that never came, none is waited for
     [ "$stalled" -eq 0 ] || return 0
@@ -106,7 +109,7 @@ say "close frmgame";          answer "event: unload frmgame"; answer "event: end
 say "print level";            answer "error: line 9: the program has ended"
 exec {SIM[1]}>&-
 rc=0
-wait "$SIM_PID" || rc=$?
+wait "$sim_pid" || rc=$?
 [ "$rc" -eq 2 ] || { echo "FAIL: over a pipe: exit $rc, want 2"; failures=$((failures + 1)); }
 
 # At a terminal the end of the program ends the run: no more input is

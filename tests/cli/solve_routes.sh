@@ -42,6 +42,12 @@ for d in easy medium hard impossible; do
                 'frmgameover.lblrank.Caption = "Delicious"' "score = $score" "lives = $lives"; do
         grep -qxF "$want" "$dir/$d.out" || fail "$d: played, the route does not end with $want"
     done
+    # Without the time, the same bytes every run, and otherwise the same route.
+    "$sim" --solve "$d" --no-timing > "$dir/$d.untimed" || fail "--solve $d --no-timing: exit $?"
+    "$sim" --no-timing --solve="$d" | cmp -s - "$dir/$d.untimed" || fail "$d: --no-timing prints other bytes each run"
+    grep -q '^# search: [0-9]* states expanded$' "$dir/$d.untimed" || fail "$d: --no-timing: no search line without the time"
+    diff <(grep -v '^# search: ' "$dir/$d.sim") <(grep -v '^# search: ' "$dir/$d.untimed") > /dev/null ||
+        fail "$d: --no-timing changes more than the search line"
     echo "$d: $ticks ticks, score $score, lives $lives"
 done
 

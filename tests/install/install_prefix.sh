@@ -30,6 +30,10 @@ for key in Name GenericName Comment Exec Icon Keywords; do
 done
 grep -qx 'Categories=Game;ArcadeGame;' "$entry" || fail "the launcher entry's categories"
 grep -qx 'Icon=org.rollumo.Rollumo' "$entry" || fail "the launcher entry's icon"
+# The launcher's menu of the game: its one action, the demo.
+grep -qx 'Actions=demo;' "$entry" || fail "the launcher entry's actions"
+action=$(awk '/^\[/ { on = ($0 == "[Desktop Action demo]"); next } on' "$entry")
+[ "$action" = "$(printf 'Name=Watch a winning game\nExec=rollumo --demo')" ] || fail "the demo action: $action"
 
 metainfo=$prefix/share/metainfo/org.rollumo.Rollumo.metainfo.xml
 # Pedantic: nothing but the capital letters of the id, which stays the
@@ -99,6 +103,11 @@ esac
 [[ $v =~ ^rollumo\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "installed rollumo --version: '$v'"
 "$prefix/bin/rollumo-sim" --help > "$work/help" 2>&1 && head -n 1 "$work/help" | grep -q '^Usage: rollumo-sim' ||
     fail "installed rollumo-sim --help: $(head -n 2 "$work/help")"
+# The game carries its demo: the whole Easy game, to the game-over window.
+mkdir -m 700 "$work/runtime"
+out=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$prefix/bin/rollumo" --demo --speed 0 \
+      --screenshot "$work/demo" 2>&1) && [ -z "$out" ] && [ -s "$work/demo-frmgameover.png" ] ||
+    fail "installed rollumo --demo: $out"
 printf 'click frmstart.cmdquit\n' | "$prefix/bin/rollumo-sim" - > "$work/played" 2>&1
 grep -qx 'event: end' "$work/played" || fail "installed rollumo-sim did not play: $(head -n 3 "$work/played")"
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# rollumo --demo in an X server of its own: an arrow the player holds while
+# it plays changes nothing, and once its game-over window shows the player
+# has the program: Main Menu, then Quit on the start screen, ends it.
+set -euo pipefail
+
+game=${1:?usage: demo_takeover.sh PATH/TO/rollumo ROUTES_DIR}
+routes=${2:?usage: demo_takeover.sh PATH/TO/rollumo ROUTES_DIR}
+
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+
+# At 8 times the pace: the Impossible route's 1439 ticks in under 3 s.
+"$game" --demo impossible --speed 8 --record "$work/rec.sim" > "$work/game.log" 2>&1 &
+game_pid=$!
+play=$(window "Rollumo")
+xdotool windowfocus --sync "$play" keydown Up
+sleep 0.5
+xdotool keyup Up
+over=$(window "Game Over")
+click "$over" 176 328     # Main Menu
+start=$(window "Main Screen")
+click "$start" 424 296    # Quit
+ended "$game_pid"
+game_pid=""
+[ "$code" -eq 0 ] || fail "the program exited with $code: $(cat "$work/game.log")"
+[ ! -s "$work/game.log" ] || fail "the game said: $(head -n 3 "$work/game.log")"
+
+# The recording: the route as the build kept it, then the player's clicks.
+awk 'on || !/^# / { on = 1; print }' "$routes/impossible.sim" > "$work/route"
+awk 'on || !/^# / { on = 1; print }' "$work/rec.sim" > "$work/played"
+lines=$(wc -l < "$work/route")
+head -n "$lines" "$work/played" | cmp -s - "$work/route" ||
+    fail "the demo did not play the route as it is: $(head -n "$lines" "$work/played" | diff "$work/route" - | head -n 4)"
+after=$(tail -n +"$((lines + 1))" "$work/played" | grep '^click' | tr '\n' ' ')
+[ "$after" = "click frmgameover.cmdmain click frmstart.cmdquit " ] || fail "after the demo, the clicks: $after"
+echo "PASS"
