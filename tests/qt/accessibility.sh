@@ -28,11 +28,20 @@ python=/usr/bin/python3
 keep() { [ -z "$out" ] || cp "$1" "$out/"; }
 
 # Qt joins the accessibility bus when asked to, or when a screen reader
-# has turned it on; the bus itself comes up on the first call for it.
+# has turned it on; the bus itself comes up on the first call for it. Its
+# socket goes in our own runtime folder, not the home folder that every
+# other session of the same user shares.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset AT_SPI_BUS_ADDRESS
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress > /dev/null ||
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.UpdateActivationEnvironment "{'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR'}" > /dev/null ||
+    fail "cannot set the session bus's activation environment"
+address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress) ||
     fail "no accessibility bus (at-spi2-core)"
+case $address in
+*"$XDG_RUNTIME_DIR"*) ;;
+*) fail "the accessibility bus is not in our runtime folder: $address" ;;
+esac
 
 start_game() { # LOG ARGS...
     local log=$1
