@@ -3,7 +3,8 @@
 # technology sees it through AT-SPI, in an X server and a D-Bus session of
 # its own (the session starts the accessibility bus and its registry):
 # - each screen's tree (roles, names, texts, checked options), reached by a
-#   replay of accessibility/SCREEN.sim, is exactly accessibility/SCREEN.tree;
+#   replay of accessibility/SCREEN.sim, is exactly accessibility/SCREEN.tree
+#   (the warning box's too, and the game-over screen's after a win);
 # - the events of a game played at its pace (a square, lives lost, the
 #   game-over rank) are exactly accessibility/events.expected: the labels
 #   that appear, and the name changes of score, lives, level and rank, but
@@ -56,12 +57,21 @@ stop_game() {
 }
 
 # The trees. The window to read is named on the first line of its tree.
-for screen in frmstart frmhelp warning frmgame frmgameover; do
+# The won game's is the whole Easy game of the golden scripts, up to its
+# Quit Game.
+script_for() { # SCREEN
+    case $1 in
+    frmgameover_win) sed '$d' "$here/../scripts/full_game_easy.sim" ;;
+    *) cat "$data/$1.sim" ;;
+    esac
+}
+for screen in frmstart frmhelp warning frmgame frmgameover frmgameover_win; do
+    script_for "$screen" > "$work/$screen.sim"
     expected=$data/$screen.tree
     title=$(head -n 1 "$expected" | sed -E 's/^[a-z ]+ "(.*)"( .*)?$/\1/')
     speed=0
     [ "$screen" = warning ] && speed=0.05 # the box stays up 20 s
-    start_game "$work/$screen.log" --replay "$data/$screen.sim" --speed "$speed"
+    start_game "$work/$screen.log" --replay "$work/$screen.sim" --speed "$speed"
     if ! "$python" "$data/tree.py" rollumo "$title" "$expected" 20 > "$work/$screen.tree"; then
         keep "$work/$screen.tree"
         fail "the tree of $screen: $(diff "$expected" "$work/$screen.tree" | head -n 20)
