@@ -97,8 +97,13 @@ sleep 1
 stop_game
 kill "$listener" 2> /dev/null || true
 wait "$listener" 2> /dev/null || true
-grep -v -e '^listening$' -e '^focused ' "$events" > "$work/events.seen" || true
 keep "$events"
+# The boxes are there to wait for the game to join the bus: the last one
+# at least must have been seen, and they are left out of the comparison.
+grep -q 'name label "Please Select A Difficulty"' "$events" ||
+    fail "the game joined the accessibility bus too late: $(cat "$events")"
+grep -v -e '^listening$' -e '^focused ' -e ' label "Please Select A Difficulty"$' -e ' push button "OK"$' "$events" \
+    > "$work/events.seen" || true
 diff "$data/events.expected" "$work/events.seen" > "$work/events.diff" ||
     fail "the events: $(cat "$work/events.diff")
 $(cat "$work/events_game.log" "$work/events.log")"
