@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace rollumo {
 
@@ -40,9 +41,15 @@ void onLostDisplay(QtMsgType type, const QMessageLogContext& context, const QStr
     // die?" or "The Wayland connection experienced a fatal error: WHY".
     static const QLatin1String x11("The X11 connection broke"), wayland("The Wayland connection ");
     if (message.startsWith(x11) || message.startsWith(wayland)) {
-        QString why = message.left(message.indexOf(QLatin1String(". ")));
-        why[0] = why[0].toLower();
-        std::fprintf(stderr, "rollumo: lost the display: %s\n", qPrintable(why));
+        // Qt's Wayland threads may each find the connection gone and say so
+        // before the process ends: one line, and a thread that comes second
+        // waits for it to be written before its exit.
+        static std::once_flag told;
+        std::call_once(told, [&message] {
+            QString why = message.left(message.indexOf(QLatin1String(". ")));
+            why[0] = why[0].toLower();
+            std::fprintf(stderr, "rollumo: lost the display: %s\n", qPrintable(why));
+        });
         return;
     }
     if (beforeLost) beforeLost(type, context, message);
