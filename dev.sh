@@ -21,12 +21,16 @@ cd "$(dirname "$0")"
 # clang and its runtime build the fuzz targets (libFuzzer); libxcb1-dev has
 # the X event types the Qt host reads, libxcb-xkb-dev the XKB request that
 # makes held keys arrive as presses only; weston and qt6-wayland run the
-# game on Wayland, in a headless compositor of its own. clang-format and
-# clang-tidy hold the sources to .clang-format and .clang-tidy.
+# game on Wayland, in a headless compositor of its own. The accessibility
+# test reads the windows through AT-SPI in a D-Bus session of its own:
+# dbus-daemon (dbus-run-session), at-spi2-core (the accessibility bus and
+# registry), libglib2.0-bin (gdbus, to start the bus) and python3-pyatspi.
+# clang-format and clang-tidy hold the sources to .clang-format and
+# .clang-tidy.
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
           xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
           librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev debhelper file lintian python3
-          weston qt6-wayland
+          weston qt6-wayland dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi
           clang libclang-rt-14-dev clang-format-14 clang-tidy-14)
 
 install_missing() {

@@ -1,6 +1,7 @@
 #include "qt/launch/application_setup.h"
 
 #include "qt/render/font_mapping.h"
+#include "qt/windows/accessible_screen.h"
 #include "qt/windows/game_icon.h"
 #include "qt/windows/game_style.h"
 #include "qt/x11/key_repeat.h"
@@ -23,6 +24,8 @@ void prepareApplication(QApplication& app)
     // window is open in between, and the game goes on.
     app.setQuitOnLastWindowClosed(false);
     useDetectableKeyRepeat();
+    // Painted labels and the windows' roles, for screen readers.
+    installScreenAccessibility();
 }
 
 } // namespace rollumo

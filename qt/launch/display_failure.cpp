@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace rollumo {
 
@@ -37,12 +38,20 @@ QtMessageHandler beforeLost = nullptr;
 
 void onLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // "The X11 connection broke (error 1). Did the X11 server die?"
-    static const QLatin1String broke("The X11 connection broke");
-    if (message.startsWith(broke)) {
-        QString why = message.left(message.indexOf(QLatin1String(". ")));
-        why[0] = why[0].toLower();
-        std::fprintf(stderr, "rollumo: lost the display: %s\n", qPrintable(why));
+    // "The X11 connection broke (error 1). Did the X11 server die?", and on
+    // Wayland "The Wayland connection broke. Did the Wayland compositor
+    // die?" or "The Wayland connection experienced a fatal error: WHY".
+    static const QLatin1String x11("The X11 connection broke"), wayland("The Wayland connection ");
+    if (message.startsWith(x11) || message.startsWith(wayland)) {
+        // Qt's Wayland threads may each find the connection gone and say so
+        // before the process ends: one line, and a thread that comes second
+        // waits for it to be written before its exit.
+        static std::once_flag told;
+        std::call_once(told, [&message] {
+            QString why = message.left(message.indexOf(QLatin1String(". ")));
+            why[0] = why[0].toLower();
+            std::fprintf(stderr, "rollumo: lost the display: %s\n", qPrintable(why));
+        });
         return;
     }
     if (beforeLost) beforeLost(type, context, message);

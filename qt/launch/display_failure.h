@@ -28,9 +28,9 @@ std::optional<std::string> missingDisplay(bool displayNamed);
 // Prints "rollumo: cannot open a display: WHY".
 void reportNoDisplay(const std::string& why);
 
-// Once the application runs: when the X server goes away, Qt says so in a
-// line of its own and exits with 1; the line becomes
-// "rollumo: lost the display: WHY".
+// Once the application runs: when the X server or the Wayland compositor
+// goes away, Qt says so in a line of its own and exits with 1; the line
+// becomes "rollumo: lost the display: WHY".
 void watchForLostDisplay();
 
 } // namespace rollumo

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# wayland_session.sh PATH/TO/rollumo [RUNS]: the game on Qt's Wayland
-# platform under a headless Weston of its own (software rendering, no X
-# server), as the client's own protocol log (WAYLAND_DEBUG) tells it:
-# - the start window maps as an xdg_toplevel with the launcher's app id
-#   and its title, and a fixed size (minimum = maximum, so no maximise);
+# wayland_session.sh PATH/TO/rollumo PATH/TO/APP_ID.desktop [RUNS]: the
+# game on Qt's Wayland platform under a headless Weston of its own
+# (software rendering, no X server), as the client's own protocol log
+# (WAYLAND_DEBUG) tells it:
+# - started as the launcher entry starts it (its Exec line, no platform
+#   named), the start window maps as an xdg_toplevel with the entry's app
+#   id (its file name) and its title, and a fixed size (minimum = maximum,
+#   so no maximise); the entry's icon is named by the same app id, which
+#   is how an xdg-shell compositor finds the window's icon;
 # - a short replay plays to the game-over window, whose Quit then ends the
 #   program with exit status 0 within 2 s, in RUNS runs out of RUNS
-#   (default 20).
+#   (default 20);
+# - when the compositor dies under a running game, the game says so in one
+#   line and exits with status 1.
 set -uo pipefail
-game=${1:?usage: wayland_session.sh PATH/TO/rollumo [RUNS]} runs=${2:-20}
-app_id=org.rollumo.Rollumo
+usage="usage: wayland_session.sh PATH/TO/rollumo PATH/TO/APP_ID.desktop [RUNS]"
+game=${1:?$usage} entry=${2:?$usage} runs=${3:-20}
+app_id=$(basename "$entry" .desktop)
 work=$(mktemp -d)
 chmod 700 "$work"
 weston_pid=
@@ -52,9 +59,14 @@ last_commit_us() { # LOG SURFACE: the time of SURFACE's last commit
 }
 
 # The start window, mapped: its toplevel's title and app id, a configure
-# acknowledged and a buffer committed to its surface.
+# acknowledged and a buffer committed to its surface. The game is started
+# by the entry's Exec line, found on the PATH, with no platform named: with
+# no X display Qt must take Wayland by itself.
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ "$icon" = "$app_id" ] || fail "the launcher entry's icon is \"$icon\", not its app id $app_id"
+read -ra launch <<< "$(sed -n 's/^Exec=//p' "$entry")"
 log=$work/start.log
-WAYLAND_DEBUG=client "$game" > "$work/start.out" 2> "$log" &
+env -u QT_QPA_PLATFORM PATH="$(dirname "$game"):$PATH" WAYLAND_DEBUG=client "${launch[@]}" > "$work/start.out" 2> "$log" &
 pid=$!
 mapped() { # LOG: whether the start window's surface has had a buffer committed
     local top surface
@@ -108,5 +120,29 @@ for run in $(seq "$runs"); do
     fi
 done
 echo "game over then Quit: exit 0 within 2 s in $good of $runs runs (slowest: $slowest ms after the last frame)"
+
+# The compositor killed under a running game (the play window up, its
+# timer running once the short replay is over): one line, exit status 1.
+printf '%s\n' 'click frmstart.opt(0)' 'click frmstart.cmdplay' > "$work/play.sim"
+WAYLAND_DEBUG=client "$game" --replay "$work/play.sim" > "$work/dead.out" 2> "$work/dead.log" &
+pid=$!
+for _ in $(seq 200); do [ -n "$(toplevel_of "$work/dead.log" Rollumo)" ] && break; sleep 0.05; done
+[ -n "$(toplevel_of "$work/dead.log" Rollumo)" ] || fail "no play window before the compositor was killed"
+sleep 0.5
+kill "$weston_pid"
+wait "$weston_pid" 2> /dev/null
+weston_pid=
+for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2> /dev/null; then
+    kill -KILL "$pid"
+    fail "the game still ran 5 s after the compositor was killed"
+fi
+wait "$pid"
+rc=$?
+said=$(grep -v '^\[' "$work/dead.log")
+[ "$rc" -eq 1 ] || fail "exit status $rc after the compositor was killed, want 1: $said"
+[ "$said" = "rollumo: lost the display: the Wayland connection broke" ] ||
+    fail "after the compositor was killed the game said: $said"
+echo "compositor killed: exit $rc, \"$said\""
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

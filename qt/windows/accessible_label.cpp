@@ -1,0 +1,98 @@
+#include "qt/windows/accessible_label.h"
+
+#include "qt/render/color_conversion.h"
+#include "qt/render/twips.h"
+#include "qt/windows/screen_window.h"
+#include "shell/screen.h"
+
+#include <QWidget>
+
+namespace rollumo {
+
+PaintedLabel::PaintedLabel(ScreenWindow& window, std::size_t controlIndex, QWidget* container)
+    : QObject(&window), window_(&window), index_(controlIndex), container_(container)
+{
+}
+
+const Label* PaintedLabel::model() const
+{
+    if (!window_ || !window_->attached()) return nullptr;
+    const auto controls = window_->screen().controls();
+    if (index_ >= controls.size()) return nullptr;
+    auto* const* label = std::get_if<Label*>(&controls[index_].ptr);
+    return label ? *label : nullptr;
+}
+
+bool PaintedLabel::readable() const
+{
+    const Label* m = model();
+    return m && m->Visible && !m->Caption.empty();
+}
+
+PaintedLabelAccessible::PaintedLabelAccessible(PaintedLabel* label) : QAccessibleObject(label) {}
+
+PaintedLabel* PaintedLabelAccessible::label() const { return static_cast<PaintedLabel*>(object()); }
+
+bool PaintedLabelAccessible::isValid() const { return QAccessibleObject::isValid() && label()->model(); }
+
+QString PaintedLabelAccessible::wholeText() const
+{
+    const Label* m = isValid() ? label()->model() : nullptr;
+    return m ? QString::fromStdString(m->Caption) : QString();
+}
+
+QWindow* PaintedLabelAccessible::window() const
+{
+    ScreenWindow* w = isValid() ? label()->screenWindow() : nullptr;
+    return w ? w->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* PaintedLabelAccessible::parent() const
+{
+    QWidget* container = isValid() ? label()->container() : nullptr;
+    return container ? QAccessible::queryAccessibleInterface(container) : nullptr;
+}
+
+QString PaintedLabelAccessible::text(QAccessible::Text t) const
+{
+    // The caption is what the label says; it names nothing else.
+    return t == QAccessible::Name ? wholeText() : QString();
+}
+
+QAccessible::State PaintedLabelAccessible::state() const
+{
+    QAccessible::State s;
+    s.readOnly = true;
+    const PaintedLabel* l = isValid() ? label() : nullptr;
+    if (!l || !l->readable() || !l->container() || !l->container()->isVisible()) s.invisible = true;
+    return s;
+}
+
+QRect PaintedLabelAccessible::rect() const
+{
+    const Label* m = isValid() ? label()->model() : nullptr;
+    QWidget* container = m ? label()->container() : nullptr;
+    if (!container) return {};
+    const QRect r = pixelRect(*m);
+    return {container->mapToGlobal(r.topLeft()), r.size()};
+}
+
+QColor PaintedLabelAccessible::foregroundColor() const
+{
+    const Label* m = isValid() ? label()->model() : nullptr;
+    return m ? toQColor(m->ForeColor) : QColor();
+}
+
+QColor PaintedLabelAccessible::backgroundColor() const
+{
+    const Label* m = isValid() ? label()->model() : nullptr;
+    return m ? toQColor(m->BackColor) : QColor();
+}
+
+void* PaintedLabelAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return nullptr;
+}
+
+} // namespace rollumo

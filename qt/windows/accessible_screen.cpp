@@ -1,0 +1,160 @@
+#include "qt/windows/accessible_screen.h"
+
+#include "qt/windows/accessible_label.h"
+#include "qt/windows/accessible_text.h"
+#include "qt/windows/frame_box.h"
+#include "qt/windows/screen_window.h"
+#include "shell/screen.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace rollumo {
+
+namespace {
+
+// The status labels whose changes a player follows as they happen.
+constexpr std::array<std::string_view, 4> kAnnouncedLabels{"lblscore", "lbllives", "lbllevel", "lblrank"};
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QAccessibleInterface* factory(const QString& /*className*/, QObject* object)
+{
+    if (auto* w = qobject_cast<ScreenWindow*>(object)) return new ScreenAccessible(w);
+    if (auto* f = qobject_cast<FrameBox*>(object)) return new FrameAccessible(f);
+    if (auto* l = qobject_cast<PaintedLabel*>(object)) return new PaintedLabelAccessible(l);
+    // The warning box's message; its icon stays Qt's image.
+    if (auto* t = qobject_cast<QLabel*>(object); t && !t->text().isEmpty()) return new TextLabelAccessible(t);
+    return nullptr;
+}
+
+ScreenAccessible* screenInterface(QWidget* window)
+{
+    return dynamic_cast<ScreenAccessible*>(QAccessible::queryAccessibleInterface(window));
+}
+
+int indexIn(const QList<QAccessibleInterface*>& list, const QAccessibleInterface* child)
+{
+    // Interfaces are cached per object: the same object, the same child.
+    const QObject* object = child ? child->object() : nullptr;
+    if (!object) return -1;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i]->object() == object) return int(i);
+    return -1;
+}
+
+} // namespace
+
+void installScreenAccessibility() { QAccessible::installFactory(factory); }
+
+void announceLabelChanges(ScreenWindow& window)
+{
+    if (!QAccessible::isActive()) return;
+    if (ScreenAccessible* screen = screenInterface(&window)) screen->follow();
+}
+
+ScreenAccessible::ScreenAccessible(ScreenWindow* window) : QAccessibleWidget(window, QAccessible::Window)
+{
+    const auto layout = window->screen().layoutControls();
+    labels_.resize(layout.size());
+    told_.resize(layout.size());
+    announced_.resize(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!std::holds_alternative<Label*>(layout[i].ptr)) continue;
+        QWidget* container = window;
+        if (layout[i].container >= 0) {
+            const auto frame = qs(layout[std::size_t(layout[i].container)].name);
+            if (auto* f = window->findChild<QWidget*>(frame)) container = f;
+        }
+        labels_[i] = new PaintedLabel(*window, i, container);
+        told_[i] = now(*labels_[i]);
+        announced_[i] = std::find(kAnnouncedLabels.begin(), kAnnouncedLabels.end(), layout[i].name) !=
+                        kAnnouncedLabels.end();
+    }
+}
+
+ScreenWindow* ScreenAccessible::screenWindow() const { return static_cast<ScreenWindow*>(widget()); }
+
+ScreenAccessible::Told ScreenAccessible::now(const PaintedLabel& label) const
+{
+    const Label* m = label.model();
+    return {label.readable(), m ? m->Caption : std::string()};
+}
+
+QList<QAccessibleInterface*> ScreenAccessible::childrenOf(int container, QWidget* containerWidget) const
+{
+    QList<QAccessibleInterface*> out;
+    ScreenWindow* window = screenWindow();
+    if (!window || !window->attached()) return out;
+    const auto controls = window->screen().controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlRef& c = controls[i];
+        if (c.container != container) continue;
+        if (std::holds_alternative<Label*>(c.ptr)) {
+            if (i < labels_.size() && labels_[i] && labels_[i]->readable())
+                out << QAccessible::queryAccessibleInterface(labels_[i].data());
+        } else if (auto* w = containerWidget->findChild<QWidget*>(qs(c.name), Qt::FindDirectChildrenOnly)) {
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w)) out << iface;
+        }
+    }
+    return out;
+}
+
+int ScreenAccessible::childCount() const { return int(childrenOf(-1, widget()).size()); }
+
+QAccessibleInterface* ScreenAccessible::child(int index) const
+{
+    const auto list = childrenOf(-1, widget());
+    return index >= 0 && index < list.size() ? list[index] : nullptr;
+}
+
+int ScreenAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    return indexIn(childrenOf(-1, widget()), child);
+}
+
+void ScreenAccessible::follow()
+{
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        PaintedLabel* label = labels_[i];
+        if (!label) continue;
+        Told seen = now(*label);
+        Told& last = told_[i];
+        if (seen.readable != last.readable) {
+            QAccessibleEvent event(label, seen.readable ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (announced_[i] && seen.readable && seen.caption != last.caption) {
+            QAccessibleEvent event(label, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        last = std::move(seen);
+    }
+}
+
+FrameAccessible::FrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
+
+QList<QAccessibleInterface*> FrameAccessible::children() const
+{
+    auto* window = qobject_cast<ScreenWindow*>(widget()->window());
+    ScreenAccessible* screen = window ? screenInterface(window) : nullptr;
+    if (!screen) return {};
+    const auto index = window->screen().find(widget()->objectName().toStdString());
+    if (!index) return {};
+    return screen->childrenOf(int(*index), widget());
+}
+
+int FrameAccessible::childCount() const { return int(children().size()); }
+
+QAccessibleInterface* FrameAccessible::child(int index) const
+{
+    const auto list = children();
+    return index >= 0 && index < list.size() ? list[index] : nullptr;
+}
+
+int FrameAccessible::indexOfChild(const QAccessibleInterface* child) const { return indexIn(children(), child); }
+
+} // namespace rollumo

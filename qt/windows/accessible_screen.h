@@ -1,0 +1,70 @@
+// The screens' windows as assistive technology (AT-SPI on Linux) sees them:
+// each window a frame named by its caption, its frames groupings named by
+// theirs, and in each, in layout order, the buttons and options as Qt
+// exposes them and the painted labels a sighted player can read (shown,
+// with a caption) as static text. A change of a status label the player
+// follows (score, lives, level, rank) is told as a name change; the time
+// label, which changes all the while, is left to be read.
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QList>
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+namespace rollumo {
+
+class PaintedLabel;
+class ScreenWindow;
+
+// Makes Qt ask us for the interfaces of the windows, frames and labels.
+void installScreenAccessibility();
+
+// After the window has followed the model: tells assistive technology what
+// changed of its labels. Does nothing while none listens.
+void announceLabelChanges(ScreenWindow& window);
+
+class ScreenAccessible final : public QAccessibleWidget {
+public:
+    explicit ScreenAccessible(ScreenWindow* window);
+
+    QAccessible::Role role() const override { return QAccessible::Window; }
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+    // The children of one container of the screen (-1: the window itself),
+    // drawn on `containerWidget`.
+    QList<QAccessibleInterface*> childrenOf(int container, QWidget* containerWidget) const;
+    // Compares the labels with what was told last; announces the changes.
+    void follow();
+
+private:
+    struct Told {
+        bool readable = false;
+        std::string caption;
+    };
+    ScreenWindow* screenWindow() const;
+    Told now(const PaintedLabel& label) const;
+
+    std::vector<QPointer<PaintedLabel>> labels_; // by control index; null for other controls
+    std::vector<Told> told_;                     // the same
+    std::vector<bool> announced_;                // the same
+};
+
+class FrameAccessible final : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(QWidget* frame);
+
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+    QList<QAccessibleInterface*> children() const;
+};
+
+} // namespace rollumo

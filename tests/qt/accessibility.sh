@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# accessibility.sh PATH/TO/rollumo [OUT_DIR]: the game as assistive
+# technology sees it through AT-SPI, in an X server and a D-Bus session of
+# its own (the session starts the accessibility bus and its registry):
+# - each screen's tree (roles, names, texts, checked options), reached by a
+#   replay of accessibility/SCREEN.sim, is exactly accessibility/SCREEN.tree
+#   (the warning box's too, and the game-over screen's after a win);
+# - the events of a game played at its pace (a square, lives lost, the
+#   game-over rank) are exactly accessibility/events.expected: the labels
+#   that appear, and the name changes of score, lives, level and rank, but
+#   none of the time label;
+# - Tab takes the focus round the start screen in the layout's order.
+# With OUT_DIR, what was seen is left there (SCREEN.tree, events.txt).
+set -euo pipefail
+game=${1:?usage: accessibility.sh PATH/TO/rollumo [OUT_DIR]}
+here=$(cd "$(dirname "$0")" && pwd)
+data=$here/accessibility
+out=${2:-}
+
+# A session bus of our own, whatever the caller has.
+if [ -z "${ROLLUMO_OWN_SESSION_BUS:-}" ]; then
+    command -v dbus-run-session > /dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
+    exec env ROLLUMO_OWN_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
+fi
+. "$here/x_session.sh"
+python=/usr/bin/python3
+"$python" -c 'import pyatspi' 2> /dev/null || fail "pyatspi is not installed (python3-pyatspi)"
+[ -n "$out" ] && mkdir -p "$out"
+keep() { [ -z "$out" ] || cp "$1" "$out/"; }
+
+# Qt joins the accessibility bus when asked to, or when a screen reader
+# has turned it on; the bus itself comes up on the first call for it. Its
+# socket goes in our own runtime folder, not the home folder that every
+# other session of the same user shares.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset AT_SPI_BUS_ADDRESS
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.UpdateActivationEnvironment "{'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR'}" > /dev/null ||
+    fail "cannot set the session bus's activation environment"
+address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress) ||
+    fail "no accessibility bus (at-spi2-core)"
+case $address in
+*"$XDG_RUNTIME_DIR"*) ;;
+*) fail "the accessibility bus is not in our runtime folder: $address" ;;
+esac
+
+start_game() { # LOG ARGS...
+    local log=$1
+    shift
+    "$game" "$@" > "$log" 2>&1 &
+    game_pid=$!
+}
+stop_game() {
+    kill "$game_pid" 2> /dev/null || true
+    wait "$game_pid" 2> /dev/null || true
+    game_pid=""
+}
+
+# The trees. The window to read is named on the first line of its tree.
+# The won game's is the whole Easy game of the golden scripts, up to its
+# Quit Game.
+script_for() { # SCREEN
+    case $1 in
+    frmgameover_win) sed '$d' "$here/../scripts/full_game_easy.sim" ;;
+    *) cat "$data/$1.sim" ;;
+    esac
+}
+for screen in frmstart frmhelp warning frmgame frmgameover frmgameover_win; do
+    script_for "$screen" > "$work/$screen.sim"
+    expected=$data/$screen.tree
+    title=$(head -n 1 "$expected" | sed -E 's/^[a-z ]+ "(.*)"( .*)?$/\1/')
+    speed=0
+    [ "$screen" = warning ] && speed=0.05 # the box stays up 20 s
+    start_game "$work/$screen.log" --replay "$work/$screen.sim" --speed "$speed"
+    if ! "$python" "$data/tree.py" rollumo "$title" "$expected" 20 > "$work/$screen.tree"; then
+        keep "$work/$screen.tree"
+        fail "the tree of $screen: $(diff "$expected" "$work/$screen.tree" | head -n 20)
+$(cat "$work/$screen.log")"
+    fi
+    keep "$work/$screen.tree"
+    stop_game
+    echo "$screen: $(wc -l < "$expected") objects as expected"
+done
+
+# The events of a game. The listener is registered before the game starts;
+# the game-over rank is the last event, then a second more in which the
+# growing title must stay silent.
+events=$work/events.txt
+"$python" -u "$data/events.py" rollumo > "$events" 2> "$work/events.log" &
+listener=$!
+pids+=($listener)
+for _ in $(seq 100); do grep -q '^listening$' "$events" && break; sleep 0.05; done
+grep -q '^listening$' "$events" || fail "the event listener did not start: $(cat "$work/events.log")"
+start_game "$work/events_game.log" --replay "$data/events.sim" --speed 1
+for _ in $(seq 300); do grep -q 'name label "Squintlow"' "$events" && break; sleep 0.1; done
+sleep 1
+stop_game
+kill "$listener" 2> /dev/null || true
+wait "$listener" 2> /dev/null || true
+keep "$events"
+# The boxes are there to wait for the game to join the bus: the last one
+# at least must have been seen, and they are left out of the comparison.
+grep -q 'name label "Please Select A Difficulty"' "$events" ||
+    fail "the game joined the accessibility bus too late: $(cat "$events")"
+grep -v -e '^listening$' -e '^focused ' -e ' label "Please Select A Difficulty"$' -e ' push button "OK"$' "$events" \
+    > "$work/events.seen" || true
+diff "$data/events.expected" "$work/events.seen" > "$work/events.diff" ||
+    fail "the events: $(cat "$work/events.diff")
+$(cat "$work/events_game.log" "$work/events.log")"
+echo "events: $(wc -l < "$data/events.expected") as expected"
+
+# The focus round the start screen: Tab from whatever has it, twice round.
+"$python" -u "$data/events.py" rollumo > "$work/focus.txt" 2> "$work/focus.log" &
+listener=$!
+pids+=($listener)
+for _ in $(seq 100); do grep -q '^listening$' "$work/focus.txt" && break; sleep 0.05; done
+start_game "$work/focus_game.log"
+"$python" "$data/tree.py" rollumo "Main Screen" "" 20 > /dev/null || fail "no start screen to Tab round"
+for _ in $(seq 14); do xdotool key Tab; sleep 0.15; done
+sleep 0.3
+stop_game
+kill "$listener" 2> /dev/null || true
+wait "$listener" 2> /dev/null || true
+# The order from Play!, once round.
+grep '^focused ' "$work/focus.txt" | sed 's/^focused //' > "$work/focus.seen"
+round=$(awk '/^push button "Play!"$/ { on = 1 } on { print } ' "$work/focus.seen" | awk 'NR > 1 && /"Play!"/ { exit } { print }')
+expected_round=$(cat "$data/focus.expected")
+[ "$round" = "$expected_round" ] || fail "the focus round: $(echo "$round" | tr '\n' ',') (all seen: $(tr '\n' ',' < "$work/focus.seen"))"
+echo "focus: $(echo "$round" | wc -l) stops round the start screen, in the layout's order"
+echo "PASS"

@@ -1,0 +1,48 @@
+#!/usr/bin/python3
+"""Prints what application APP tells assistive technology of its labels.
+
+events.py APP: listens on the AT-SPI registry for name changes, for
+children added or removed and for the focus, and prints one line an event of APP's: the
+event's type, the role and name of the object it is about, and for a
+child added or removed, the child's; and "focused ROLE NAME" for the
+object that takes the keyboard focus. Prints
+"listening" first, once the listeners are registered; runs until killed."""
+import signal
+import sys
+
+import pyatspi
+
+APP = sys.argv[1]
+
+
+def quoted(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def describe(acc):
+    try:
+        return "%s %s" % (acc.getRoleName(), quoted(acc.name))
+    except Exception:
+        return "(gone)"
+
+
+def on_event(event):
+    try:
+        if event.host_application is None or event.host_application.name != APP:
+            return
+    except Exception:
+        return
+    if event.type.startswith("object:children-changed"):
+        child = describe(event.any_data) if event.any_data is not None else "(none)"
+        print("%s %s: %s" % (event.type, describe(event.source), child), flush=True)
+    elif event.type.startswith("object:state-changed:focused"):
+        if event.detail1:
+            print("focused %s" % describe(event.source), flush=True)
+    else:
+        print("%s %s" % (event.type, describe(event.source)), flush=True)
+
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name", "object:children-changed",
+                                       "object:state-changed:focused")
+print("listening", flush=True)
+pyatspi.Registry.start()
