@@ -143,7 +143,7 @@ void ScreenWindow::follow(Draw draw)
     if (!attached_) return;
     for (const Child& child : children_) followChild(child);
     followGroups();
-    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
+    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext(), overlays());
     if (dirty.isEmpty()) return;
     if (!surface_) update(logicalCover(dirty, devicePixelRatio()));
     else if (draw == Draw::Now) surface_->renderNow(dirty);
@@ -154,6 +154,13 @@ ItemContext ScreenWindow::itemContext()
 {
     const qreal scale = devicePixelRatio();
     return {scale, deviceRect(rect(), scale), &images_};
+}
+
+std::span<const OverlayShape> ScreenWindow::overlays()
+{
+    overlayShapes_.clear();
+    if (overlays_) overlays_(overlayShapes_);
+    return overlayShapes_;
 }
 
 void ScreenWindow::followChild(const Child& child)
@@ -239,7 +246,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
     // a paint of its own.
     const qreal scale = devicePixelRatio();
     const QRegion asked = deviceCover(event->region(), scale);
-    const QRegion outside = layer_.changes(screen_.controls(), -1, itemContext()) - asked;
+    const QRegion outside = layer_.changes(screen_.controls(), -1, itemContext(), overlays()) - asked;
     if (!outside.isEmpty()) update(logicalCover(outside, scale));
     const qreal target = paintScale(p, scale);
     if (target == scale) {
@@ -247,7 +254,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
     } else {
         // Rendered into a device of another scale (a picture): a list of its own.
         LayerTracker list;
-        list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_});
+        list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_}, overlayShapes_);
         renderLayer(p, list, deviceCover(event->region(), target), background);
     }
 }
