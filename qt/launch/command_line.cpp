@@ -26,6 +26,9 @@ Options:
       --screenshot PREFIX
                       when the replay has run out, write each shown window
                       as PREFIX-SCREEN.png (PREFIX-frmgame.png, ...) and exit
+      --ghost FILE    show, half seen, where the ball of the rollumo-sim
+                      script FILE (a recording or a solver route) is at the
+                      same tick of the game, counted from each game's Play!
 
 Qt's own options, such as -platform NAME and -display DISPLAY, work too.
 
@@ -34,7 +37,8 @@ Exit status:
   1  no display could be opened, the game stopped with a fatal error, or a
      screenshot could not be written (or the game ended before the script)
   2  the command line was bad, FILE could not be created or read, or a line
-     of the replayed script was bad (reported as rollumo-sim reports it)
+     of the replayed or ghost script was bad (reported as rollumo-sim
+     reports it)
 )";
 
 namespace {
@@ -78,7 +82,8 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
     const QCommandLineOption replay("replay", QString(), "FILE");
     const QCommandLineOption speed("speed", QString(), "X");
     const QCommandLineOption screenshot("screenshot", QString(), "PREFIX");
-    parser.addOptions({help, version, scale, record, replay, speed, screenshot});
+    const QCommandLineOption ghost("ghost", QString(), "FILE");
+    parser.addOptions({help, version, scale, record, replay, speed, screenshot, ghost});
     for (const char* name : kQtValueOptions) parser.addOption(QCommandLineOption(name, QString(), "value"));
     for (const char* name : kQtFlagOptions) parser.addOption(QCommandLineOption(name));
 
@@ -119,6 +124,7 @@ GameCommandLine parseGameCommandLine(const QStringList& arguments)
     const auto path = [&](const QCommandLineOption& o) { return parser.value(o).toLocal8Bit().toStdString(); };
     if (parser.isSet(record)) out.options.record = path(record);
     if (parser.isSet(replay)) out.options.replay = path(replay);
+    if (parser.isSet(ghost)) out.options.ghost = path(ghost);
     for (const QCommandLineOption* o : {&speed, &screenshot})
         if (parser.isSet(*o) && !out.options.replay)
             return fail(bad(QString("--%1 needs --replay").arg(o->names().constFirst())));

@@ -6,6 +6,7 @@
 #include "qt/launch/application_setup.h"
 #include "qt/launch/command_line.h"
 #include "qt/launch/display_failure.h"
+#include "qt/launch/ghost_view.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
 #include "qt/replay/replay.h"
@@ -88,6 +89,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     // may be the same one.
     std::string replayScript;
     if (options.replay && !readReplay(*options.replay, replayScript)) return 2;
+    std::unique_ptr<std::istream> ghostScript;
+    if (options.ghost && !(ghostScript = GhostView::open(*options.ghost, options.record))) return 2;
     std::unique_ptr<RecordingFile> recording;
     if (options.record) {
         auto created = RecordingFile::create(*options.record);
@@ -130,13 +133,16 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         host.setScripted(true, Replay::boxMs(options.speed));
         replay = std::make_unique<Replay>(host, program, std::move(replayScript), options.speed, options.screenshot);
     }
+    std::unique_ptr<GhostView> ghost;
+    if (ghostScript) ghost = std::make_unique<GhostView>(host, program, std::move(ghostScript));
     if (beforeStart) beforeStart(host, program);
     program.start();
     // The program may have ended before the loop ever ran.
     if (host.ended()) return host.exitCode();
     if (replay) replay->start();
-    const int exitCode = QApplication::exec();
-    return replay ? replay->exitCode(exitCode) : exitCode;
+    int exitCode = QApplication::exec();
+    if (replay) exitCode = replay->exitCode(exitCode);
+    return ghost ? ghost->exitCode(exitCode) : exitCode;
 }
 
 } // namespace rollumo

@@ -66,6 +66,10 @@ check "$game" 2 err "rollumo: --speed -1: the speed must be a number from 0 up" 
 check "$game" 2 err "rollumo: --speed fast: the speed must be a number from 0 up" --replay "$work/one.sim" --speed fast
 check "$game" 2 err "rollumo: --speed inf: the speed must be a number from 0 up" --replay "$work/one.sim" --speed inf
 check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --replay "$work/one.sim" --speed 0.5
+check "$game" 2 err "rollumo: cannot read $work/missing.sim: No such file or directory" --ghost "$work/missing.sim"
+check "$game" 2 err "rollumo: cannot read $work/folder: Is a directory"        --ghost "$work/folder" --replay "$work/one.sim"
+check "$game" 2 err "rollumo: missing value after '--ghost'*"                   --ghost
+check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --ghost "$work/one.sim"
 check "$sim"  0 out "Usage: rollumo-sim \[OPTION\]... \[SCRIPT\]"                   --help
 check "$sim"  0 out "rollumo-sim $v"                                            --version
 check "$sim"  0 out "event: load frmstart"                                      -
