@@ -7,10 +7,13 @@
 namespace rollumo {
 
 namespace {
-// Lines run for one live event at most, ticks not counted: a script with
-// lines but no ticks for a long way cannot hold the live game up. The rest
-// waits for the next event.
+// What one live event may make the ghost do at most, so that no script
+// holds the live game up: lines run, and ticks (a few milliseconds of
+// them). The paired game needs one tick an event; the rest is the skip to
+// the paired game, or a long run of another screen's ticks, and goes on
+// at the next event.
 constexpr int kLinesPerEvent = 1000;
+constexpr long long kTicksPerEvent = 10000;
 } // namespace
 
 struct Ghost::Pass {
@@ -58,6 +61,14 @@ long long Ghost::pairedGame() const { return std::max(1LL, liveClock_.games() - 
 
 bool Ghost::due(const Screen& screen, std::size_t timer)
 {
+    if (ticksLeft_ <= 0) return false;
+    if (!inStep(screen, timer)) return false;
+    --ticksLeft_;
+    return true;
+}
+
+bool Ghost::inStep(const Screen& screen, std::size_t timer) const
+{
     // Only the play ticks keep step; any other tick runs when it comes.
     const PlayClock& clock = pass_->clock;
     if (&screen != &pass_->sim.program.frmgame || timer != pass_->gametimer || !clock.playing()) return true;
@@ -71,11 +82,12 @@ bool Ghost::due(const Screen& screen, std::size_t timer)
 void Ghost::advance()
 {
     if (over_) return;
+    ticksLeft_ = kTicksPerEvent;
     for (int lines = 0; lines < kLinesPerEvent;) {
         ScriptRunner& runner = pass_->sim.runner;
         if (runner.ticking()) {
             runner.continueTicks();
-            if (runner.ticking()) return; // its next tick is not due yet
+            if (runner.ticking()) return; // its next tick is not due yet, or not in this event
             continue;
         }
         if (!runner.stopped() && runner.runNext(*script_)) {

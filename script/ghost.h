@@ -44,6 +44,8 @@ private:
     struct Pass; // one time through the script
 
     bool due(const Screen& screen, std::size_t timer) override;
+    // Whether the tick keeps step with the live game.
+    bool inStep(const Screen& screen, std::size_t timer) const;
     // The script's game that goes with the live one, counted from 1 in
     // this pass.
     long long pairedGame() const;
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<Pass> pass_;
     long long passes_ = 0;
     long long firstLiveGame_ = 1; // the live game the pass's first goes with
+    long long ticksLeft_ = 0;     // for this live event
     bool errors_ = false;         // in a pass before this one
     bool over_ = false;           // the script has nothing more to give
 };

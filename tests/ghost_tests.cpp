@@ -139,6 +139,8 @@ struct Race {
     std::string ghostScript;
     std::function<int(int liveGame)> pairs = [](int game) { return game; };
     bool oneWay = false;
+    // For its first ticks a live game may find the ghost still on its way.
+    long long late = 0;
 
     struct Outcome {
         long long ticks = 0, shown = 0, hidden = 0;
@@ -169,6 +171,10 @@ struct Race {
                 const auto expected = r.find({race.pairs(count.game), count.tick});
                 const bool show = expected != r.end() && expected->second.level == p.state.level;
                 const auto seen = g.ball();
+                if (!seen && count.tick < race.late) {
+                    ++o.hidden;
+                    return;
+                }
                 ASSERT_EQ(seen.has_value(), show) << "live game " << count.game << " tick " << count.tick;
                 if (!show) {
                     ++o.hidden;
@@ -241,6 +247,18 @@ TEST(Ghost, AScriptOfOneGameIsRacedByEveryLiveGame)
     const auto once = Race{live, easyGame(), [](int game) { return game == 1 ? 1 : 0; }, true}.run();
     EXPECT_EQ(once.shown, 13);
     EXPECT_EQ(once.hidden, 301);
+}
+
+TEST(Ghost, ALongWayToThePairedGameIsSpreadOverTheLiveTicks)
+{
+    // The live game's second Play! finds the ghost's only game a long way
+    // from its end: the ghost runs on to it a share at each live tick,
+    // then from the top of its script again, and soon keeps step.
+    const std::string live = kShortGame + kAgain + kPlay + "tick 300\n";
+    const auto o = Race{live, kPlay + "tick 100000\n", [](int) { return 1; }, false, 12}.run();
+    EXPECT_GE(o.shown, 13 + 301 - 12);
+    EXPECT_LE(o.hidden, 12);
+    EXPECT_GT(o.hidden, 5); // not all at once
 }
 
 TEST(Ghost, BadLinesAreToldOnceAndTheGoodOnesMakeTheGhost)
