@@ -261,6 +261,26 @@ TEST(Ghost, ALongWayToThePairedGameIsSpreadOverTheLiveTicks)
     EXPECT_GT(o.hidden, 5); // not all at once
 }
 
+TEST(Ghost, TheScriptIsReadAsTheGameGoes)
+{
+    // A script of a million ticks, a line each: a few hundred live ticks
+    // read a little of it, not the whole.
+    std::string script = kPlay;
+    for (int i = 0; i < 1'000'000; ++i) script += "tick\n";
+    auto input = std::make_unique<std::istringstream>(script);
+    std::istringstream* read = input.get();
+    std::ostringstream out, err;
+    Simulation live(out, err);
+    Ghost ghost(live.program, std::move(input), err);
+    std::istringstream in(kPlay + "tick 300\n");
+    live.runner.runAll(in);
+    ASSERT_TRUE(ghost.ball());
+    EXPECT_EQ(ghost.ball()->Top, live.program.frmgame.c().shpball.Top);
+    const std::streampos at = read->tellg(); // -1 once at its end
+    EXPECT_GT(at, std::streampos(0));
+    EXPECT_LT(at, std::streampos(script.size() / 10));
+}
+
 TEST(Ghost, BadLinesAreToldOnceAndTheGoodOnesMakeTheGhost)
 {
     const std::string bad = "jump\n" + kPlay + "keydown forty\nkeydown 40\ntick 20\ntick frmgame.Label1 2\n" +
