@@ -118,8 +118,8 @@ public:
     using std::stringbuf::stringbuf;
 
 protected:
-    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
-    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return {off_type(-1)}; }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return {off_type(-1)}; }
 };
 
 class OneWayStream final : public std::istream {
