@@ -11,13 +11,13 @@ namespace rollumo {
 Recorder::Recorder(Program& program, std::unique_ptr<LineSink> file, std::ostream& err)
     : program_(program), file_(std::move(file)), err_(err)
 {
-    program_.lifecycle.observe(this);
+    program_.lifecycle.observe(*this);
 }
 
 Recorder::~Recorder()
 {
     writeTicks();
-    program_.lifecycle.observe(nullptr);
+    program_.lifecycle.stopObserving(*this);
 }
 
 void Recorder::writeHeader(std::string_view version, std::string_view options)

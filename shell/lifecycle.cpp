@@ -77,7 +77,8 @@ Delivery Lifecycle::dispatch(const LifecycleEvent* event, Handler&& handler)
     // holds a handler open is refused, not nested.
     if (busy_) return Delivery::Busy;
     busy_ = true;
-    if (observer_ && event) observer_->delivering(*event);
+    if (event)
+        for (EventObserver* o : observers_) o->delivering(*event);
     try {
         handler();
     } catch (const FatalError& e) {
@@ -86,13 +87,15 @@ Delivery Lifecycle::dispatch(const LifecycleEvent* event, Handler&& handler)
         busy_ = false;
         ended_ = true;
         fatal_ = true;
-        if (observer_ && event) observer_->handled(*event);
+        if (event)
+            for (EventObserver* o : observers_) o->handled(*event);
         host_.fatalError(e.what());
         discardAll();
         return Delivery::Fatal;
     }
     busy_ = false;
-    if (observer_ && event) observer_->handled(*event);
+    if (event)
+        for (EventObserver* o : observers_) o->handled(*event);
     if (!ended_) host_.repaint();
     return Delivery::Handled;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace rollumo {
 
@@ -31,8 +32,10 @@ public:
     explicit Lifecycle(Host& host) : host_(host) {}
     // The screens it ends with the program; set once, before start().
     void manage(std::array<Screen*, 4> screens) { screens_ = screens; }
-    // Told of every event it hands to a handler; null for none.
-    void observe(EventObserver* observer) { observer_ = observer; }
+    // Each observer is told of every event handed to a handler, in the
+    // order they began to observe, until it stops.
+    void observe(EventObserver& observer) { observers_.push_back(&observer); }
+    void stopObserving(const EventObserver& observer) { std::erase(observers_, &observer); }
 
     // Screen operations used by the handlers.
     void load(Screen& screen);
@@ -62,7 +65,7 @@ private:
 
     Host& host_;
     std::array<Screen*, 4> screens_{};
-    EventObserver* observer_ = nullptr;
+    std::vector<EventObserver*> observers_;
     bool ended_ = false;
     bool fatal_ = false;
     bool busy_ = false;

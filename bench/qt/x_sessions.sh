@@ -42,11 +42,14 @@ wait_window() {
     exit 1
 }
 
-# Easy, then Play!
-start_game() { # DISPLAY START_WINDOW
-    DISPLAY=:$1 xdotool mousemove --window "$2" 392 112 click 1
+# Easy, then Play! (in a game run with --scale SCALE, when given)
+start_game() { # DISPLAY START_WINDOW [SCALE]
+    local k=${3:-1}
+    DISPLAY=:$1 xdotool mousemove --window "$2" "$(awk -v k="$k" 'BEGIN { print int(392 * k) }')" \
+        "$(awk -v k="$k" 'BEGIN { print int(112 * k) }')" click 1
     sleep 0.2
-    DISPLAY=:$1 xdotool mousemove --window "$2" 272 232 click 1
+    DISPLAY=:$1 xdotool mousemove --window "$2" "$(awk -v k="$k" 'BEGIN { print int(272 * k) }')" \
+        "$(awk -v k="$k" 'BEGIN { print int(232 * k) }')" click 1
     wait_window "$1" Rollumo > /dev/null
 }
 

@@ -63,10 +63,24 @@ QtHost::~QtHost()
 
 ScreenWindow* QtHost::window(const Screen& screen) const { return windows_[slot(screen)].data(); }
 
+void QtHost::setOverlays(ScreenId screen, ScreenWindow::Overlays overlays)
+{
+    const auto i = static_cast<std::size_t>(screen);
+    overlays_[i] = std::move(overlays);
+    if (ScreenWindow* w = windows_[i].data()) {
+        w->setOverlays(overlays_[i]);
+        w->follow();
+    }
+}
+
 void QtHost::screenLoaded(Screen& screen)
 {
     auto* w = new ScreenWindow(*this, screen);
     windows_[slot(screen)] = w;
+    if (overlays_[slot(screen)]) {
+        w->setOverlays(overlays_[slot(screen)]);
+        w->follow();
+    }
     auto& timers = timers_[slot(screen)];
     timers.clear();
     const auto controls = screen.controls();

@@ -10,6 +10,7 @@
 #include "qt/x11/destroyed_window_watch.h"
 #include "shell/host.h"
 #include "shell/numeric.h"
+#include "shell/screen.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -61,6 +62,9 @@ public:
 
     // The window of a loaded screen, or null.
     ScreenWindow* window(const Screen& screen) const;
+    // What a screen's window draws among its own shapes, in every window
+    // that screen gets from now on (none for an empty function).
+    void setOverlays(ScreenId screen, ScreenWindow::Overlays overlays);
 
     // ScreenEvents: what the windows report.
     void click(Screen& screen, std::size_t control) override;
@@ -98,6 +102,7 @@ private:
     EndHandler onEnded_;
     Program* program_ = nullptr;
     std::array<QPointer<ScreenWindow>, 4> windows_;
+    std::array<ScreenWindow::Overlays, 4> overlays_;
     // Each screen's timers, children of its window so that they go with it.
     std::array<std::vector<QPointer<ScreenTimer>>, 4> timers_;
     QElapsedTimer clock_;

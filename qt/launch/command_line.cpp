@@ -38,6 +38,9 @@ Options:
       --screenshot PREFIX
                       when the replay has run out, write each shown window
                       as PREFIX-SCREEN.png (PREFIX-frmgame.png, ...) and exit
+      --ghost FILE    show, half seen, where the ball of the rollumo-sim
+                      script FILE (a recording or a solver route) is at the
+                      same tick of the game, counted from each game's Play!
 
 Qt's own options, such as -platform NAME and -display DISPLAY, work too.
 
@@ -46,10 +49,10 @@ Exit status:
   1  no display could be opened, the game stopped with a fatal error, or a
      screenshot could not be written (or the game ended before the replay
      had run out, leaving no window to picture)
-  2  the command line was bad, FILE could not be created or read, another
-     rollumo is recording to FILE, a line of the replayed script was bad
-     (reported as rollumo-sim reports it), or the game has no winning route
-     at the DIFFICULTY of --demo
+    the command line was bad, FILE could not be created or read, another
+     rollumo is recording to FILE, a line of the replayed or ghost script was
+     bad (reported as rollumo-sim reports it), or the game has no winning
+     route at the DIFFICULTY of --demo
 )";
 
 namespace {
@@ -104,10 +107,11 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     const QCommandLineOption replay("replay", QString(), "FILE");
     const QCommandLineOption speed("speed", QString(), "X");
     const QCommandLineOption screenshot("screenshot", QString(), "PREFIX");
+    const QCommandLineOption ghost("ghost", QString(), "FILE");
     const QCommandLineOption demo("demo");
-    parser.addOptions({help, version, scale, record, replay, speed, screenshot, demo});
+    parser.addOptions({help, version, scale, record, replay, speed, screenshot, ghost, demo});
     QStringList takesValue;
-    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot}) takesValue << o->names();
+    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot, &ghost}) takesValue << o->names();
     for (const char* name : kQtValueOptions) {
         parser.addOption(QCommandLineOption(name, QString(), "value"));
         takesValue << name;
@@ -141,9 +145,10 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     if (!parser.positionalArguments().isEmpty())
         return fail(bad(QString("unexpected argument '%1'").arg(parser.positionalArguments().constFirst())));
     // Given twice, one of them would be dropped without a word.
-    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot})
+    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot, &ghost})
         if (parser.values(*o).size() > 1)
             return fail("rollumo: --" + bytesOf(o->names().constFirst()) + " is given twice");
+    if (parser.optionNames().count("demo") > 1) return fail("rollumo: --demo is given twice");
     out.options.displayNamed = parser.isSet("platform") || parser.isSet("display");
     if (parser.isSet(scale)) {
         bool ok = false;
@@ -156,7 +161,7 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     const auto path = [&](const QCommandLineOption& o) { return bytesOf(parser.value(o)); };
     // An empty name is no file: it would only fail later, or, as a
     // prefix, write its pictures where it was not asked to.
-    for (const QCommandLineOption* o : {&record, &replay, &screenshot})
+    for (const QCommandLineOption* o : {&record, &replay, &screenshot, &ghost})
         if (parser.isSet(*o) && parser.value(*o).isEmpty())
             return fail(bad(QString("--%1: %2 is empty").arg(o->names().constFirst(), o->valueName())));
     if (parser.isSet(record)) out.options.record = path(record);
@@ -170,6 +175,7 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
         if (out.options.replay) return fail(bad("--demo and --replay cannot go together"));
         out.options.demo = word;
     }
+    if (parser.isSet(ghost)) out.options.ghost = path(ghost);
     for (const QCommandLineOption* o : {&speed, &screenshot})
         if (parser.isSet(*o) && !out.options.replay && !out.options.demo)
             return fail(bad(QString("--%1 needs --replay or --demo").arg(o->names().constFirst())));

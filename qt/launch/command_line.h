@@ -17,6 +17,7 @@ struct GameOptions {
     std::optional<std::string> demo;       // play the demo's route at this difficulty (easy, ...)
     double speed = 1;                      // the replay's pace: the game's times this; 0 as fast as it can
     std::optional<std::string> screenshot; // after the replay, PREFIX-SCREEN.png of each shown window
+    std::optional<std::string> ghost;      // this script's ball shown beside the live one
 };
 
 struct GameCommandLine {

@@ -7,6 +7,7 @@
 #include "qt/launch/command_line.h"
 #include "qt/launch/demo_routes.h"
 #include "qt/launch/display_failure.h"
+#include "qt/launch/ghost_view.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
 #include "qt/replay/replay.h"
@@ -76,9 +77,10 @@ std::string optionsText(int argc, char** argv)
     return out;
 }
 
-// The script a replay plays, opened before any window opens; it is read
-// a line at a time as it plays.
-std::unique_ptr<std::istream> openReplay(const std::string& path)
+// The script a replay or a ghost plays, opened before any window opens;
+// it is read a line at a time as it plays. A recording that replaces the
+// same file renames its new one into place, so this one stays readable.
+std::unique_ptr<std::istream> openPlayed(const std::string& path)
 {
     auto file = openScript(path);
     if (file) return std::make_unique<std::ifstream>(std::move(*file));
@@ -110,7 +112,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     std::string replayName; // as the replay's messages name it
     if (options.replay) {
         replayName = *options.replay;
-        if (!(replayScript = openReplay(replayName))) return 2;
+        if (!(replayScript = openPlayed(replayName))) return 2;
     }
     if (options.demo) {
         // The demo is a replay of a script the game carries.
@@ -122,6 +124,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         replayScript = std::make_unique<std::istringstream>(std::move(*route));
         replayName = "demo";
     }
+    std::unique_ptr<std::istream> ghostScript;
+    if (options.ghost && !(ghostScript = openPlayed(*options.ghost))) return 2;
     std::unique_ptr<RecordingFile> recording;
     if (options.record) {
         auto claimed = RecordingFile::claim(*options.record);
@@ -170,13 +174,16 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         replay = std::make_unique<Replay>(host, program, std::move(replayScript), replayName, options.speed,
                                           options.screenshot);
     }
+    std::unique_ptr<GhostView> ghost;
+    if (ghostScript) ghost = std::make_unique<GhostView>(host, program, std::move(ghostScript));
     if (beforeStart) beforeStart(host, program);
     program.start();
     // The program may have ended before the loop ever ran.
     if (host.ended()) return host.exitCode();
     if (replay) replay->start();
-    const int exitCode = QApplication::exec();
-    return replay ? replay->exitCode(exitCode) : exitCode;
+    int exitCode = QApplication::exec();
+    if (replay) exitCode = replay->exitCode(exitCode);
+    return ghost ? ghost->exitCode(exitCode) : exitCode;
 }
 
 } // namespace rollumo

@@ -88,11 +88,12 @@ qreal paintScale(const QPainter& painter, qreal fallback)
     return device ? device->devicePixelRatio() : fallback;
 }
 
-void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area)
+void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
+                std::span<const OverlayShape> overlays)
 {
     const qreal scale = paintScale(painter, 1);
     LayerTracker list;
-    list.changes(controls, container, {scale, {}, nullptr});
+    list.changes(controls, container, {scale, {}, nullptr}, overlays);
     renderLayer(painter, list, deviceCover(area, scale), std::nullopt);
 }
 

@@ -33,8 +33,10 @@ void renderLayer(QPainter& painter, const LayerTracker& list, const QRegion& are
 qreal paintScale(const QPainter& painter, qreal fallback);
 
 // A full repaint: the shapes and labels of `container` (an index into
-// `controls`, or -1 for the screen) drawn afresh through the painter, at its
-// device's pixel ratio, where they meet `area` (logical pixels).
-void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area);
+// `controls`, or -1 for the screen) and the overlays among them drawn
+// afresh through the painter, at its device's pixel ratio, where they meet
+// `area` (logical pixels).
+void paintLayer(QPainter& painter, std::span<const ControlRef> controls, int container, const QRegion& area,
+                std::span<const OverlayShape> overlays = {});
 
 } // namespace rollumo

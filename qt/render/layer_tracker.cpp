@@ -2,7 +2,11 @@
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/device_pixels.h"
+#include "qt/render/translucent_items.h"
 #include "qt/render/twips.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace rollumo {
 
@@ -92,7 +96,7 @@ QRect boundsOf(const std::vector<PaintItem>& items)
 } // namespace
 
 template <class T>
-void LayerTracker::track(Entry& e, const T& control, const ItemContext& context)
+void LayerTracker::track(Entry& e, const T& control, const ItemContext& context, int alpha)
 {
     const T* old = std::get_if<T>(&e.control);
     const bool wasShown = old && old->Visible;
@@ -105,15 +109,22 @@ void LayerTracker::track(Entry& e, const T& control, const ItemContext& context)
         }
         return;
     }
-    const bool looksSame = wasShown && sameLook(*old, control);
+    const bool looksSame = wasShown && sameLook(*old, control) && e.alpha == alpha;
     // Most controls stand still: the same twips give the same pixels.
     if (looksSame && sameGeometry(*old, control)) return;
     const QRect now = pixelRect(control);
     if (looksSame && now == e.place) return;
     scratch_.clear();
-    appendItems(scratch_, control, now, context);
+    if constexpr (std::is_same_v<T, Shape>) {
+        if (alpha < 255) appendTranslucentItems(scratch_, control, now, alpha, context);
+        else appendItems(scratch_, control, now, context);
+    } else {
+        appendItems(scratch_, control, now, context);
+    }
     const QRect newBounds = boundsOf(scratch_);
-    if (looksSame && fixedPattern(control) && e.bounds.intersects(newBounds)) {
+    // A translucent pattern shows what lies below it: moved, it changes
+    // wherever it lies.
+    if (looksSame && alpha == 255 && fixedPattern(control) && e.bounds.intersects(newBounds)) {
         // Only the pixels the move uncovers or covers change.
         for (const QRect& r : QRegion(e.bounds).xored(newBounds)) dirty_.push_back(r);
     } else if (!(scratch_ == e.items)) {
@@ -121,26 +132,58 @@ void LayerTracker::track(Entry& e, const T& control, const ItemContext& context)
         if (!newBounds.isEmpty()) dirty_.push_back(newBounds);
     }
     e.control = control;
+    e.alpha = alpha;
     e.place = now;
     e.bounds = newBounds;
     e.items.swap(scratch_);
 }
 
-QRegion LayerTracker::changes(std::span<const ControlRef> controls, int container, const ItemContext& context)
+void LayerTracker::layOut(std::size_t controls, std::span<const OverlayShape> overlays)
 {
-    if (entries_.size() != controls.size() || context.scale != scale_ || context.bounds != bounds_) {
-        entries_.assign(controls.size(), Entry{});
+    // What the old list drew may be left uncovered by the new one.
+    for (const Entry& e : entries_)
+        if (!e.bounds.isEmpty()) dirty_.push_back(e.bounds);
+    entries_.assign(controls + overlays.size(), Entry{});
+    controlSlots_.resize(controls);
+    overlaySlots_.resize(overlays.size());
+    overlaysAbove_.resize(overlays.size());
+    std::size_t next = 0;
+    const auto placeOverlays = [&](std::size_t above) {
+        for (std::size_t j = 0; j < overlays.size(); ++j)
+            if (overlays[j].above == above || (above == controls && overlays[j].above > controls))
+                overlaySlots_[j] = next++;
+    };
+    for (std::size_t i = 0; i < controls; ++i) {
+        controlSlots_[i] = next++;
+        placeOverlays(i);
+    }
+    placeOverlays(controls); // past the last control: on top
+    for (std::size_t j = 0; j < overlays.size(); ++j) overlaysAbove_[j] = overlays[j].above;
+}
+
+QRegion LayerTracker::changes(std::span<const ControlRef> controls, int container, const ItemContext& context,
+                              std::span<const OverlayShape> overlays)
+{
+    dirty_.clear();
+    const bool sameOverlays = overlays.size() == overlaysAbove_.size() &&
+                              std::equal(overlays.begin(), overlays.end(), overlaysAbove_.begin(),
+                                         [](const OverlayShape& o, std::size_t above) { return o.above == above; });
+    if (controlSlots_.size() != controls.size() || !sameOverlays || context.scale != scale_ ||
+        context.bounds != bounds_) {
+        if (context.scale != scale_ || context.bounds != bounds_) entries_.clear(); // other pixels altogether
+        layOut(controls.size(), overlays);
         scale_ = context.scale;
         bounds_ = context.bounds;
     }
-    dirty_.clear();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const ControlRef& c = controls[i];
         if (c.container != container) continue;
-        Entry& e = entries_[i];
+        Entry& e = entries_[controlSlots_[i]];
         if (auto* const* s = std::get_if<Shape*>(&c.ptr)) track(e, **s, context);
         else if (auto* const* l = std::get_if<Label*>(&c.ptr)) track(e, **l, context);
     }
+    for (std::size_t j = 0; j < overlays.size(); ++j)
+        track(entries_[overlaySlots_[j]], overlays[j].shape, context, std::clamp(overlays[j].alpha, 0, 255));
     mergeClose(dirty_, qint64(kMergeSlack * context.scale * context.scale));
     QRegion region;
     for (const QRect& r : dirty_) region += r;

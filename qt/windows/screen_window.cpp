@@ -145,7 +145,7 @@ void ScreenWindow::follow(Draw draw)
     for (const Child& child : children_) followChild(child);
     followGroups();
     announceLabelChanges(*this);
-    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext());
+    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext(), overlays());
     if (dirty.isEmpty()) return;
     if (!surface_) update(logicalCover(dirty, devicePixelRatio()));
     else if (draw == Draw::Now) surface_->renderNow(dirty);
@@ -156,6 +156,13 @@ ItemContext ScreenWindow::itemContext()
 {
     const qreal scale = devicePixelRatio();
     return {scale, deviceRect(rect(), scale), &images_};
+}
+
+std::span<const OverlayShape> ScreenWindow::overlays()
+{
+    overlayShapes_.clear();
+    if (overlays_) overlays_(overlayShapes_);
+    return overlayShapes_;
 }
 
 void ScreenWindow::followChild(const Child& child)
@@ -241,7 +248,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
     // a paint of its own.
     const qreal scale = devicePixelRatio();
     const QRegion asked = deviceCover(event->region(), scale);
-    const QRegion outside = layer_.changes(screen_.controls(), -1, itemContext()) - asked;
+    const QRegion outside = layer_.changes(screen_.controls(), -1, itemContext(), overlays()) - asked;
     if (!outside.isEmpty()) update(logicalCover(outside, scale));
     const qreal target = paintScale(p, scale);
     if (target == scale) {
@@ -249,7 +256,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
     } else {
         // Rendered into a device of another scale (a picture): a list of its own.
         LayerTracker list;
-        list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_});
+        list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_}, overlayShapes_);
         renderLayer(p, list, deviceCover(event->region(), target), background);
     }
 }

@@ -13,7 +13,9 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 class QButtonGroup;
@@ -42,6 +44,10 @@ public:
     void follow(Draw draw = Draw::Later);
     // The frames' surface, for a screen without widgets; else null.
     FrameSurface* surface() const { return surface_; }
+    // Shapes drawn among the screen's own, asked for each time the window
+    // follows the model or paints; drawn from the next follow() on.
+    using Overlays = std::function<void(std::vector<OverlayShape>& out)>;
+    void setOverlays(Overlays overlays) { overlays_ = std::move(overlays); }
     // The screen was shown: to the front, with the keyboard focus.
     void present();
     // The screen was unloaded: its controls are gone.
@@ -71,6 +77,7 @@ private:
     void followGroups();
     bool takesKeys() const;
     ItemContext itemContext();
+    std::span<const OverlayShape> overlays();
 
     ScreenEvents& events_;
     Screen& screen_;
@@ -81,6 +88,8 @@ private:
     std::map<int, QButtonGroup*> groups_; // option buttons by frame
     ImageCache images_;                   // the window's shapes and labels, its frames' too
     LayerTracker layer_;
+    Overlays overlays_;
+    std::vector<OverlayShape> overlayShapes_;
 };
 
 } // namespace rollumo

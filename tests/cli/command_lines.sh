@@ -87,6 +87,10 @@ check "$game" 2 err "rollumo: --demo: unknown difficulty 'x' (easy, medium, hard
 check "$game" 2 err "rollumo: --demo and --replay cannot go together (try 'rollumo --help')" --demo hard --replay "$work/one.sim"
 check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --demo impossible --speed 2
 check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --replay "$work/one.sim" --speed 0.5
+check "$game" 2 err "rollumo: cannot read $work/missing.sim: No such file or directory" --ghost "$work/missing.sim"
+check "$game" 2 err "rollumo: cannot read $work/folder: Is a directory"        --ghost "$work/folder" --replay "$work/one.sim"
+check "$game" 2 err "rollumo: missing value after '--ghost'*"                   --ghost
+check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --ghost "$work/one.sim"
 check "$sim"  0 out "Usage: rollumo-sim \[OPTION\]... \[SCRIPT\]"                   --help
 check "$sim"  0 out "rollumo-sim $v"                                            --version
 check "$sim"  0 out "event: load frmstart"                                      -

@@ -16,35 +16,8 @@
 namespace {
 
 using rollumo::fuzz::broken;
-
-// Inputs that ask for more ticks than this are left out: each may take a
-// second, and the tick itself is the same code at every count.
-constexpr long long kTickBudget = 20000;
-
-long long ticksAskedFor(const std::vector<std::string_view>& lines)
-{
-    long long total = 0;
-    for (const std::string_view line : lines) {
-        if (line.find("tick") == std::string_view::npos) continue;
-        total += 1;
-        // Every run of digits might be a count; larger than the tool
-        // takes, it costs nothing.
-        for (std::size_t i = 0; i < line.size();) {
-            if (line[i] < '0' || line[i] > '9') {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-            long long n = 0;
-            const auto [p, ec] = std::from_chars(line.data() + i, line.data() + end, n);
-            if (ec == std::errc() && n <= INT32_MAX) total += n;
-            i = end;
-        }
-        if (total > kTickBudget) return total;
-    }
-    return total;
-}
+using rollumo::fuzz::kTickBudget;
+using rollumo::fuzz::ticksAskedFor;
 
 std::vector<std::string_view> outputLines(std::string_view s)
 {

@@ -5,12 +5,15 @@
 // through moves, lost lives, squares, a teleport and labels: at every scale
 // the command line takes (the frames a timer draws, run under
 // QT_SCALE_FACTOR), and in pictures of the window at 1, 1.5 and 2 device
-// pixels per pixel.
+// pixels per pixel. A ghost game runs beside the live one all the while:
+// its ball must be drawn where a headless run of its script has it.
 #include "game_fixture.h"
 
+#include "qt/launch/ghost_view.h"
 #include "qt/render/color_conversion.h"
 #include "qt/render/layer_painter.h"
 #include "qt/windows/frame_surface.h"
+#include "script/simulation.h"
 #include "shell/virtual_keys.h"
 
 #include <QPaintEvent>
@@ -18,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace rollumo::test {
 namespace {
@@ -59,14 +63,88 @@ QImage blank(const QWidget& window, qreal dpr)
 
 // The frame as a full repaint of the model draws it: every shape and
 // label, no clip, every outline built afresh.
-QImage fullRepaint(const Screen& screen, const QWidget& window, qreal dpr)
+QImage fullRepaint(const Screen& screen, const QWidget& window, qreal dpr,
+                   const std::vector<OverlayShape>& overlays = {})
 {
     QImage image = blank(window, dpr);
     QPainter p(&image);
     p.fillRect(window.rect(), toQColor(screen.look().background));
-    paintLayer(p, screen.controls(), -1, QRegion(window.rect()));
+    paintLayer(p, screen.controls(), -1, QRegion(window.rect()), overlays);
     return image;
 }
+
+// A ghost beside the live game: a script of one tick a line, shown in the
+// play window, and the same lines run headless, one more tick after each
+// live tick, to say where its ball must be drawn.
+class GhostBeside {
+public:
+    GhostBeside(QtHost& host, Program& live, int level) : live_(live)
+    {
+        std::vector<std::string> lines{"click frmstart.opt(0)", "click frmstart.cmdplay"};
+        std::map<int, std::vector<std::string>> moves; // before the tick of that number
+        if (level == 1) {
+            // Down a lane of its own into the low wall, again and again,
+            // then right into the long one.
+            moves = {{1, {"keydown 39"}}, {7, {"keyup 39", "keydown 40"}}, {200, {"keydown 39"}}};
+        } else {
+            // Into the exit at once, then up and right among the falling balls.
+            lines.insert(lines.end(), {"set frmgame.shpball.Left 14160", "set frmgame.shpball.Top 4020"});
+            moves = {{5, {"keydown 38"}}, {40, {"keydown 39"}}, {80, {"keyup 38"}}, {150, {"keydown 40"}}};
+        }
+        for (const std::string& line : lines) run(line);
+        std::string script;
+        for (const std::string& line : lines) script += line + "\n";
+        for (int t = 1; t <= 400; ++t) {
+            for (const std::string& line : moves[t]) script += line + "\n";
+            script += "tick\n";
+            script_.push_back(moves[t]);
+        }
+        view_.emplace(host, live, std::make_unique<std::istringstream>(script));
+    }
+
+    // The live game has run a tick: so does the headless run.
+    void ticked()
+    {
+        ++tick_;
+        if (tick_ <= static_cast<int>(script_.size()))
+            for (const std::string& line : script_[tick_ - 1]) run(line);
+        run("tick");
+    }
+
+    // The ghost as the window must draw it now: the headless ball's place,
+    // the live ball's colours; hidden off the live game's level.
+    std::vector<OverlayShape> expected() const
+    {
+        const Program& ghost = reference_.program;
+        OverlayShape o{*live_.frmgame.find("shpball"), live_.frmgame.c().shpball, GhostView::kAlpha};
+        const bool on = ghost.frmgame.loaded() && ghost.state.level == live_.state.level;
+        if (on) static_cast<Geometry&>(o.shape) = ghost.frmgame.c().shpball;
+        o.shape.Visible = on;
+        return {o};
+    }
+    // Shown, and not hidden by the live ball under it.
+    bool seen() const
+    {
+        const Shape g = expected().front().shape;
+        const Shape& b = live_.frmgame.c().shpball;
+        return g.Visible && (g.Left != b.Left || g.Top != b.Top);
+    }
+
+private:
+    void run(const std::string& line)
+    {
+        reference_.runner.runLine(line, ++lineNumber_);
+        EXPECT_EQ(err_.str(), "") << line;
+    }
+
+    Program& live_;
+    std::ostringstream out_, err_;
+    Simulation reference_{out_, err_};
+    std::vector<std::vector<std::string>> script_; // the moves before each tick, from tick 1
+    long long lineNumber_ = 0;
+    int tick_ = 0;
+    std::optional<GhostView> view_;
+};
 
 std::string firstDifference(const QImage& a, const QImage& b)
 {
@@ -91,6 +169,8 @@ QImage surfaceFrame(const ScreenWindow& window)
 class WholeFrame : public GameFixture, public ::testing::WithParamInterface<FrameCase> {
 protected:
     WholeFrame() { playEasy(); }
+
+    GhostBeside ghost{host, program, GetParam().level}; // before the live Play!
 
     PlayfieldControls& field() { return program.frmgame.c(); }
     ScreenWindow& play() { return *windowOf(program.frmgame); }
@@ -138,6 +218,7 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
     const qreal dpr = GetParam().dpr;
     constexpr int kTicks = 260;
     int partial = 0;
+    int ghostShown = 0;
     for (int t = 1; t <= kTicks; ++t) {
         if (const auto s = script.find(t); s != script.end()) {
             s->second();
@@ -145,21 +226,30 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
         }
         ASSERT_EQ(tick(game, "gametimer"), Delivery::Handled) << "tick " << t;
         ASSERT_TRUE(game.loaded()) << "tick " << t;
+        ghost.ticked();
         drawPending(partial);
         if (t % 10 == 0 || t == kTicks) {
             const QImage frame = surfaceFrame(play());
-            const QImage full = test::fullRepaint(game, play(), play().devicePixelRatio());
+            const QImage full = test::fullRepaint(game, play(), play().devicePixelRatio(), ghost.expected());
             ASSERT_TRUE(frame == full) << "after tick " << t << ": " << firstDifference(frame, full);
+            if (ghost.seen()) {
+                ++ghostShown;
+                EXPECT_FALSE(frame == test::fullRepaint(game, play(), play().devicePixelRatio()))
+                    << "after tick " << t << ": the ghost does not show: at " << ghost.expected().front().shape.Left
+                    << "," << ghost.expected().front().shape.Top << ", live " << field().shpball.Left << ","
+                    << field().shpball.Top;
+            }
             // A picture of the window at another ratio is a full repaint too.
             QImage picture = blank(play(), dpr);
             paints.ours = true;
             play().render(&picture);
             paints.ours = false;
-            const QImage fullAtRatio = test::fullRepaint(game, play(), dpr);
+            const QImage fullAtRatio = test::fullRepaint(game, play(), dpr, ghost.expected());
             ASSERT_TRUE(picture == fullAtRatio)
                 << "picture after tick " << t << ": " << firstDifference(picture, fullAtRatio);
         }
     }
+    EXPECT_GE(ghostShown, kTicks / 20); // the ghost was seen
     EXPECT_EQ(program.state.level, GetParam().level);
     EXPECT_GT(partial, kTicks / 2); // the ticks did draw in parts
     // The frames went to the surface, not through Qt's paint of the widget.
@@ -176,10 +266,15 @@ TEST_P(WholeFrame, PartialRepaintsBuildTheFrameAFullRepaintDraws)
 class BackingStoreFrame : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
     BackingStoreFrame() { playEasy(); }
+
+    GhostBeside ghost{host, program, GetParam()};
     ScreenWindow& play() { return *windowOf(program.frmgame); }
 
     QImage stored() { return surfaceFrame(play()); }
-    QImage fullRepaint() { return test::fullRepaint(program.frmgame, play(), play().devicePixelRatio()); }
+    QImage fullRepaint()
+    {
+        return test::fullRepaint(program.frmgame, play(), play().devicePixelRatio(), ghost.expected());
+    }
 };
 
 TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullRepaintDraws)
@@ -191,6 +286,7 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
     if (GetParam() == 2) {
         ballInto(k, 32); // the exit
         ASSERT_EQ(tick(game, "gametimer"), Delivery::Handled);
+        ghost.ticked();
         QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
     }
     ASSERT_EQ(program.state.level, GetParam());
@@ -208,6 +304,7 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
         due.firstDue = t * period;
         host.runTicks(game, timer, due, period, due.firstDue);
         ASSERT_TRUE(game.loaded()) << "tick " << t;
+        for (int k = 0; k < due.run; ++k) ghost.ticked();
         // What the key and the move asked of Qt comes in its pass.
         QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
         if (t % 20 == 0) {

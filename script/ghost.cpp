@@ -1,0 +1,121 @@
+#include "script/ghost.h"
+
+#include "script/simulation.h"
+
+#include <algorithm>
+
+namespace rollumo {
+
+namespace {
+// What one live event may make the ghost do at most, so that no script
+// holds the live game up: lines run, and ticks (a few milliseconds of
+// them). The paired game needs one tick an event; the rest is the skip to
+// the paired game, or a long run of another screen's ticks, and goes on
+// at the next event.
+constexpr int kLinesPerEvent = 1000;
+constexpr long long kTicksPerEvent = 10000;
+} // namespace
+
+struct Ghost::Pass {
+    Pass(std::ostream& out, std::ostream& err) : sim(out, err), clock(sim.program) {}
+    Simulation sim;
+    PlayClock clock;
+    std::size_t gametimer = *sim.program.frmgame.find("gametimer");
+};
+
+Ghost::Ghost(Program& live, std::unique_ptr<std::istream> script, std::ostream& err)
+    : live_(live), liveClock_(live), script_(std::move(script)), err_(err)
+{
+    firstLiveGame_ = std::max(1LL, liveClock_.games());
+    startPass();
+    // After the live clock, so that it has counted each event first.
+    live_.lifecycle.observe(*this);
+    advance();
+}
+
+Ghost::~Ghost() { live_.lifecycle.stopObserving(*this); }
+
+bool Ghost::startPass()
+{
+    if (passes_ > 0) {
+        // Only a script that had a game is worth another time through, and
+        // only if its input can be read from the top again.
+        errors_ = anyError();
+        script_->clear();
+        if (pass_->clock.games() > 0) script_->seekg(0);
+        if (pass_->clock.games() == 0 || !*script_) {
+            over_ = true;
+            return false;
+        }
+        firstLiveGame_ = std::max(1LL, liveClock_.games());
+    }
+    pass_.reset();
+    // Bad lines were told the first time through.
+    pass_ = std::make_unique<Pass>(nowhere_, passes_ == 0 ? err_ : nowhere_);
+    pass_->sim.runner.setPace(this);
+    ++passes_;
+    return true;
+}
+
+long long Ghost::pairedGame() const { return std::max(1LL, liveClock_.games() - firstLiveGame_ + 1); }
+
+bool Ghost::due(const Screen& screen, std::size_t timer)
+{
+    if (ticksLeft_ <= 0) return false;
+    if (!inStep(screen, timer)) return false;
+    --ticksLeft_;
+    return true;
+}
+
+bool Ghost::inStep(const Screen& screen, std::size_t timer) const
+{
+    // Only the play ticks keep step; any other tick runs when it comes.
+    const PlayClock& clock = pass_->clock;
+    if (&screen != &pass_->sim.program.frmgame || timer != pass_->gametimer || !clock.playing()) return true;
+    // The games before the paired one run on to it; the paired one keeps
+    // the live game's pace; a later one waits for the live game's Play!.
+    const long long paired = pairedGame();
+    if (clock.games() != paired) return clock.games() < paired;
+    return clock.ticks() < liveClock_.ticks();
+}
+
+void Ghost::advance()
+{
+    if (over_) return;
+    ticksLeft_ = kTicksPerEvent;
+    for (int lines = 0; lines < kLinesPerEvent;) {
+        ScriptRunner& runner = pass_->sim.runner;
+        if (runner.ticking()) {
+            runner.continueTicks();
+            if (runner.ticking()) return; // its next tick is not due yet, or not in this event
+            continue;
+        }
+        if (!runner.stopped() && runner.runNext(*script_)) {
+            ++lines;
+            continue;
+        }
+        // The script is over. If the live game has gone past its last
+        // game, the next live game takes its first again.
+        if (pass_->clock.games() >= pairedGame() || !startPass()) return;
+    }
+}
+
+void Ghost::delivering(const LifecycleEvent&) {}
+
+void Ghost::handled(const LifecycleEvent&) { advance(); }
+
+bool Ghost::anyError() const { return errors_ || (passes_ == 1 && pass_->sim.runner.anyError()); }
+
+std::optional<Shape> Ghost::ball() const
+{
+    if (!liveClock_.playing()) return std::nullopt;
+    const PlayClock& clock = pass_->clock;
+    if (clock.games() != pairedGame() || !clock.playing() || clock.ticks() != liveClock_.ticks()) return std::nullopt;
+    const Program& ghost = pass_->sim.program;
+    if (ghost.state.level != live_.state.level) return std::nullopt;
+    const Shape& ball = ghost.frmgame.c().shpball;
+    if (!ball.Visible) return std::nullopt;
+    return ball;
+}
+
+} // namespace rollumo
