@@ -111,7 +111,8 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     const QCommandLineOption demo("demo");
     parser.addOptions({help, version, scale, record, replay, speed, screenshot, ghost, demo});
     QStringList takesValue;
-    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot, &ghost}) takesValue << o->names();
+    for (const QCommandLineOption* o : {&scale, &record, &replay, &speed, &screenshot, &ghost})
+        takesValue << o->names();
     for (const char* name : kQtValueOptions) {
         parser.addOption(QCommandLineOption(name, QString(), "value"));
         takesValue << name;
