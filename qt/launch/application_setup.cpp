@@ -3,6 +3,7 @@
 #include "qt/render/font_mapping.h"
 #include "qt/windows/game_icon.h"
 #include "qt/windows/game_style.h"
+#include "qt/windows/small_scale_paint.h"
 #include "qt/x11/key_repeat.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ void prepareApplication(QApplication& app)
     // window is open in between, and the game goes on.
     app.setQuitOnLastWindowClosed(false);
     useDetectableKeyRepeat();
+    // Below a ratio of 1 the widgets are drawn through scaled painters.
+    app.installEventFilter(new SmallScalePaint(&app));
 }
 
 } // namespace rollumo
