@@ -26,11 +26,15 @@ namespace {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// Whether any of it lies inside its parent: a widget wholly outside is
+// hidden rather than placed far away.
 template <class W>
-void setGeometryOf(W* w, const Geometry& g)
+bool setGeometryOf(W* w, const Geometry& g)
 {
     const QRect r = pixelRect(g);
+    if (!r.intersects(w->parentWidget()->rect())) return false;
     if (w->geometry() != r) w->setGeometry(r);
+    return true;
 }
 
 void setShown(QWidget* w, bool visible)
@@ -162,26 +166,26 @@ void ScreenWindow::followChild(const Child& child)
     if (auto* const* b = std::get_if<CommandButton*>(&c.ptr)) {
         auto* w = static_cast<QPushButton*>(child.widget);
         const CommandButton& m = **b;
-        setGeometryOf(w, m);
+        const bool inside = setGeometryOf(w, m);
         if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
         setColors(w, QPalette::ButtonText, kWindowText, QPalette::Button, m.BackColor);
         setFontOf(w, m.font);
         if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
-        setShown(w, m.Visible);
+        setShown(w, m.Visible && inside);
     } else if (auto* const* o = std::get_if<OptionButton*>(&c.ptr)) {
         auto* w = static_cast<QRadioButton*>(child.widget);
         const OptionButton& m = **o;
-        setGeometryOf(w, m);
+        const bool inside = setGeometryOf(w, m);
         if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
         setColors(w, QPalette::WindowText, m.ForeColor, QPalette::Window, m.BackColor);
         setFontOf(w, m.font);
         if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
-        setShown(w, m.Visible);
+        setShown(w, m.Visible && inside);
     } else if (auto* const* f = std::get_if<Frame*>(&c.ptr)) {
         auto* w = static_cast<FrameBox*>(child.widget);
-        setGeometryOf(w, **f);
+        const bool inside = setGeometryOf(w, **f);
         w->follow(**f);
-        setShown(w, (*f)->Visible);
+        setShown(w, (*f)->Visible && inside);
     }
 }
 
