@@ -1,5 +1,6 @@
 #include "qt/launch/application_setup.h"
 
+#include "qt/launch/window_frames.h"
 #include "qt/render/font_mapping.h"
 #include "qt/windows/game_icon.h"
 #include "qt/windows/game_style.h"
@@ -10,7 +11,7 @@
 
 namespace rollumo {
 
-void prepareApplication(QApplication& app)
+void prepareApplication(QApplication& app, std::optional<double> scale)
 {
     auto* style = new GameStyle;
     app.setStyle(style);
@@ -26,6 +27,7 @@ void prepareApplication(QApplication& app)
     useDetectableKeyRepeat();
     // Below a ratio of 1 the widgets are drawn through scaled painters.
     app.installEventFilter(new SmallScalePaint(&app));
+    new WindowFrames(app, scale ? std::optional(QString::number(*scale).toStdString()) : std::nullopt);
 }
 
 } // namespace rollumo
