@@ -8,6 +8,7 @@
 #include "qt/windows/face_button.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
+#include "qt/windows/held_keys.h"
 #include "qt/windows/key_codes.h"
 #include "shell/screen.h"
 
@@ -105,6 +106,7 @@ void ScreenWindow::build()
             continue; // shapes and labels are painted; timers are the host's
         }
         w->setObjectName(qs(c.name));
+        w->installEventFilter(this);
         children_.push_back({i, w});
         if (w->focusPolicy() != Qt::NoFocus) {
             if (previousInTabOrder) setTabOrder(previousInTabOrder, w);
@@ -209,6 +211,10 @@ void ScreenWindow::followGroups()
 void ScreenWindow::present()
 {
     if (!attached_) return;
+    // A key held from another screen (an arrow as the game ends) is not
+    // meant for this one's controls: its repeats pass them by until it is
+    // let go.
+    heldAtShow_ = HeldKeys::instance().down();
     show();
     raise();
     activateWindow();
@@ -254,6 +260,14 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
         list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_});
         renderLayer(p, list, deviceCover(event->region(), target), background);
     }
+}
+
+bool ScreenWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        heldAtShow_.erase(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress && heldAtShow_.count(static_cast<QKeyEvent*>(event)->key())) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ScreenWindow::takesKeys() const

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <vector>
 
 class QButtonGroup;
@@ -53,6 +54,7 @@ public:
     bool lost() const { return lost_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,6 +83,7 @@ private:
     std::map<int, QButtonGroup*> groups_; // option buttons by frame
     ImageCache images_;                   // the window's shapes and labels, its frames' too
     LayerTracker layer_;
+    std::set<int> heldAtShow_; // keys held since before the window was shown
 };
 
 } // namespace rollumo
