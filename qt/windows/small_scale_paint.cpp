@@ -43,9 +43,13 @@ bool SmallScalePaint::eventFilter(QObject* watched, QEvent* event)
     // The ratio of what is painted into: a picture may have another.
     const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     const qreal ratio = device ? device->devicePixelRatio() : 1;
-    if (ratio >= 1) {
+    const auto fillBackground = [&] {
         if (ownBackground)
             for (const QRect& r : region) p.fillRect(r, w->palette().brush(w->backgroundRole()));
+    };
+    // A Qt that scales below 1 itself needs no help.
+    if (ratio >= 1 || p.deviceTransform().m11() != 1 || p.deviceTransform().m22() != 1) {
+        fillBackground();
         return false;
     }
     // Qt places the painter at the widget's offset in logical pixels; the
@@ -54,8 +58,7 @@ bool SmallScalePaint::eventFilter(QObject* watched, QEvent* event)
     const QPointF place(std::round(origin.x() * ratio), std::round(origin.y() * ratio));
     p.setWorldTransform(QTransform::fromScale(ratio, ratio) *
                         QTransform::fromTranslate(place.x() - origin.x(), place.y() - origin.y()));
-    if (ownBackground)
-        for (const QRect& r : region) p.fillRect(r, w->palette().brush(w->backgroundRole()));
+    fillBackground();
     // The widget draws itself into this painter, as into a scaled view; its
     // children come in paint events of their own. Qt counts this paint as
     // the one under way, so it is marked done while the widget draws.
