@@ -54,7 +54,7 @@ build() { # PRESET
 fuzz() { # SECONDS
     build fuzz
     local target
-    for target in script value; do
+    for target in script value window; do
         local corpus=build-fuzz/corpus/$target artifacts=build-fuzz/artifacts/$target log=build-fuzz/fuzz_$target.log
         mkdir -p "$corpus" "$artifacts"
         cp tests/scripts/*.sim "$corpus"/
