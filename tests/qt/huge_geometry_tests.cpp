@@ -81,3 +81,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A control moved wholly out of the window is not drawn: the picture is
+// the one with the same controls hidden.
+TEST(HugeGeometryPicture, ControlsFarOutDrawAsHiddenOnes)
+{
+    const GameRun far = replay("far_out", "set frmstart.cmdquit.Top 1e30\nset frmstart.Label1.Left 1e30\n"
+                                          "set frmstart.Frame2.Left -3e38\n");
+    const GameRun hidden = replay("hidden", "set frmstart.cmdquit.Visible false\nset frmstart.Label1.Visible false\n"
+                                            "set frmstart.Frame2.Visible false\n");
+    ASSERT_EQ(far.status, 0) << far.stderrText;
+    ASSERT_EQ(hidden.status, 0) << hidden.stderrText;
+    const std::string dir = ::testing::TempDir();
+    const std::string a = fileBytes(dir + "huge_far_out-frmstart.png"), b = fileBytes(dir + "huge_hidden-frmstart.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the far controls left a trace";
+}
+
+} // namespace
