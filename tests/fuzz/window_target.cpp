@@ -48,22 +48,23 @@ struct Windows {
     QTemporaryDir pictures;
 };
 
+Windows* g_windows = nullptr;
+
 Windows& windows()
 {
-    static Windows* w = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(abortOnWarning);
-        rollumo::quietOffscreenNotes();
-        static int argc = 1;
-        static char name[] = "fuzz_window";
-        static char* argv[] = {name, nullptr};
-        auto* made = new Windows;
-        made->app = std::make_unique<QApplication>(argc, argv);
-        rollumo::prepareApplication(*made->app);
-        if (!made->pictures.isValid()) broken("no folder for the pictures");
-        return made;
-    }();
-    return *w;
+    if (g_windows) return *g_windows;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(abortOnWarning);
+    rollumo::quietOffscreenNotes();
+    static int argc = 1;
+    static char name[] = "fuzz_window";
+    static char* argv[] = {name, nullptr};
+    auto* made = new Windows;
+    made->app = std::make_unique<QApplication>(argc, argv);
+    rollumo::prepareApplication(*made->app);
+    if (!made->pictures.isValid()) broken("no folder for the pictures");
+    g_windows = made;
+    return *made;
 }
 
 // std::cout and std::cerr into strings while it lives.
@@ -112,6 +113,14 @@ int replay(const std::string& script, const std::string& prefix)
 // sanitizer builds link their own list.)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libfontconfig.so\n"; }
 #endif
+
+// The application goes before the replays' main returns, and with it what
+// it holds in system libraries.
+extern "C" void rollumoFuzzFinish()
+{
+    delete g_windows;
+    g_windows = nullptr;
+}
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
