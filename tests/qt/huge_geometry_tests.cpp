@@ -57,7 +57,7 @@ class HugeGeometry : public ::testing::TestWithParam<HugeCase> {};
 
 // Under the sanitizers the game alone takes some hundred megabytes; a
 // window or image the size of its controls would take gigabytes.
-constexpr long kPeakKb = 600 * 1024;
+constexpr long kPeakKb = 600L * 1024;
 
 TEST_P(HugeGeometry, DrawsSaysNothingAndStaysSmall)
 {

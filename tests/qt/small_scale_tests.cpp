@@ -198,7 +198,8 @@ QPointF centreOf(const QImage& image, QRgb color)
                 sy += y;
                 ++n;
             }
-    return n ? QPointF(double(sx) / n, double(sy) / n) : QPointF(-1, -1);
+    const auto mean = [n](qint64 sum) { return static_cast<double>(sum) / static_cast<double>(n); };
+    return n ? QPointF(mean(sx), mean(sy)) : QPointF(-1, -1);
 }
 
 TEST_F(SmallScale, AClickLandsOnTheControlThePictureShowsThere)
