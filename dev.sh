@@ -58,7 +58,7 @@ build() { # PRESET
 fuzz() { # SECONDS
     build fuzz
     local target
-    for target in script value ghost; do
+    for target in script value ghost window; do
         local corpus=build-fuzz/corpus/$target artifacts=build-fuzz/artifacts/$target log=build-fuzz/fuzz_$target.log
         mkdir -p "$corpus" "$artifacts"
         cp tests/scripts/*.sim "$corpus"/

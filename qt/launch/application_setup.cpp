@@ -1,16 +1,18 @@
 #include "qt/launch/application_setup.h"
 
+#include "qt/launch/window_frames.h"
 #include "qt/render/font_mapping.h"
 #include "qt/windows/accessible_screen.h"
 #include "qt/windows/game_icon.h"
 #include "qt/windows/game_style.h"
+#include "qt/windows/small_scale_paint.h"
 #include "qt/x11/key_repeat.h"
 
 #include <QApplication>
 
 namespace rollumo {
 
-void prepareApplication(QApplication& app)
+void prepareApplication(QApplication& app, std::optional<double> scale)
 {
     auto* style = new GameStyle;
     app.setStyle(style);
@@ -26,6 +28,9 @@ void prepareApplication(QApplication& app)
     useDetectableKeyRepeat();
     // Painted labels and the windows' roles, for screen readers.
     installScreenAccessibility();
+    // Below a ratio of 1 the widgets are drawn through scaled painters.
+    app.installEventFilter(new SmallScalePaint(&app));
+    new WindowFrames(app, scale ? std::optional(QString::number(*scale).toStdString()) : std::nullopt);
 }
 
 } // namespace rollumo

@@ -14,6 +14,9 @@ QtMessageHandler g_previous = nullptr;
 void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    // Qt picks a runtime directory of its own when the session has none;
+    // nothing the player did, and nothing goes wrong.
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
     if (g_previous) g_previous(type, context, message);
     else std::fprintf(stderr, "%s\n", qPrintable(message));
 }

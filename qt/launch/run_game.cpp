@@ -153,7 +153,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     }
     watchForLostDisplay();
     QGuiApplication::setDesktopFileName(QString::fromUtf8(app::id.data(), app::id.size()));
-    prepareApplication(*app);
+    prepareApplication(*app, options.scale);
 
     QtHost host([](int exitCode) { QCoreApplication::exit(exitCode); });
     Program program(host);

@@ -13,7 +13,17 @@ namespace rollumo {
 
 inline constexpr double kTwipsPerPixel = 15;
 
-inline int twipsToPixels(double twips) { return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5)); }
+// Far beyond any screen, yet inside what Qt's integer geometry holds
+// after scaling and adding: a place further out saturates here.
+inline constexpr int kMaxPixels = 1 << 24;
+
+inline int twipsToPixels(double twips)
+{
+    const double px = std::floor(twips / kTwipsPerPixel + 0.5);
+    if (!(px > -kMaxPixels)) return -kMaxPixels; // NaN too: nowhere on screen
+    if (px > kMaxPixels) return kMaxPixels;
+    return static_cast<int>(px);
+}
 
 // Both edges are rounded, so that shapes which touch in twips touch on
 // screen too.

@@ -4,6 +4,7 @@
 #include "qt/windows/focus_ring.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace rollumo {
@@ -48,7 +49,7 @@ void FaceButton::focusOutEvent(QFocusEvent* event)
     QPushButton::focusOutEvent(event);
 }
 
-void FaceButton::paintEvent(QPaintEvent* /*event*/)
+void FaceButton::paintEvent(QPaintEvent* event)
 {
     // A style would tint the face; the game wants its own colour, so the
     // bevel is drawn here around a flat face, in lines of whole logical
@@ -78,7 +79,7 @@ void FaceButton::paintEvent(QPaintEvent* /*event*/)
     p.setFont(font());
     p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
 
-    if (hasFocus()) paintFocusRing(p, r.adjusted(4, 4, -4, -4), face);
+    if (hasFocus()) paintFocusRing(p, r.adjusted(4, 4, -4, -4), face, event->rect());
 }
 
 } // namespace rollumo

@@ -31,14 +31,18 @@ QColor focusRingColor(const QColor& under)
     return contrastRatio(black, under) >= contrastRatio(white, under) ? black : white;
 }
 
-void paintFocusRing(QPainter& p, const QRect& ring, const QColor& under)
+void paintFocusRing(QPainter& p, const QRect& ring, const QColor& under, const QRect& area)
 {
     const QColor color = focusRingColor(under);
-    for (int x = ring.left(); x <= ring.right(); x += 2) {
+    const QRect part = area.isNull() ? ring : ring & area;
+    if (part.isEmpty()) return;
+    // The dots keep their phase from the ring's corner whatever part is drawn.
+    const auto first = [](int corner, int from) { return from + ((from - corner) & 1); };
+    for (int x = first(ring.left(), part.left()); x <= part.right(); x += 2) {
         p.fillRect(x, ring.top(), 1, 1, color);
         p.fillRect(x, ring.bottom(), 1, 1, color);
     }
-    for (int y = ring.top(); y <= ring.bottom(); y += 2) {
+    for (int y = first(ring.top(), part.top()); y <= part.bottom(); y += 2) {
         p.fillRect(ring.left(), y, 1, 1, color);
         p.fillRect(ring.right(), y, 1, 1, color);
     }

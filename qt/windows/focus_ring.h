@@ -18,7 +18,8 @@ double contrastRatio(const QColor& a, const QColor& b);
 
 QColor focusRingColor(const QColor& under);
 
-// Dots on every other pixel of the rectangle's border pixels.
-void paintFocusRing(QPainter& p, const QRect& ring, const QColor& under);
+// Dots on every other pixel of the rectangle's border pixels; only those
+// inside `area` when it is given (a widget far larger than its window).
+void paintFocusRing(QPainter& p, const QRect& ring, const QColor& under, const QRect& area = {});
 
 } // namespace rollumo

@@ -9,6 +9,7 @@
 #include "qt/windows/face_button.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
+#include "qt/windows/held_keys.h"
 #include "qt/windows/key_codes.h"
 #include "shell/screen.h"
 
@@ -27,11 +28,15 @@ namespace {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// Whether any of it lies inside its parent: a widget wholly outside is
+// hidden rather than placed far away.
 template <class W>
-void setGeometryOf(W* w, const Geometry& g)
+bool setGeometryOf(W* w, const Geometry& g)
 {
     const QRect r = pixelRect(g);
+    if (!r.intersects(w->parentWidget()->rect())) return false;
     if (w->geometry() != r) w->setGeometry(r);
+    return true;
 }
 
 void setShown(QWidget* w, bool visible)
@@ -102,6 +107,7 @@ void ScreenWindow::build()
             continue; // shapes and labels are painted; timers are the host's
         }
         w->setObjectName(qs(c.name));
+        w->installEventFilter(this);
         children_.push_back({i, w});
         if (w->focusPolicy() != Qt::NoFocus) {
             if (previousInTabOrder) setTabOrder(previousInTabOrder, w);
@@ -171,26 +177,26 @@ void ScreenWindow::followChild(const Child& child)
     if (auto* const* b = std::get_if<CommandButton*>(&c.ptr)) {
         auto* w = static_cast<QPushButton*>(child.widget);
         const CommandButton& m = **b;
-        setGeometryOf(w, m);
+        const bool inside = setGeometryOf(w, m);
         if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
         setColors(w, QPalette::ButtonText, kWindowText, QPalette::Button, m.BackColor);
         setFontOf(w, m.font);
         if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
-        setShown(w, m.Visible);
+        setShown(w, m.Visible && inside);
     } else if (auto* const* o = std::get_if<OptionButton*>(&c.ptr)) {
         auto* w = static_cast<QRadioButton*>(child.widget);
         const OptionButton& m = **o;
-        setGeometryOf(w, m);
+        const bool inside = setGeometryOf(w, m);
         if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
         setColors(w, QPalette::WindowText, m.ForeColor, QPalette::Window, m.BackColor);
         setFontOf(w, m.font);
         if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
-        setShown(w, m.Visible);
+        setShown(w, m.Visible && inside);
     } else if (auto* const* f = std::get_if<Frame*>(&c.ptr)) {
         auto* w = static_cast<FrameBox*>(child.widget);
-        setGeometryOf(w, **f);
+        const bool inside = setGeometryOf(w, **f);
         w->follow(**f);
-        setShown(w, (*f)->Visible);
+        setShown(w, (*f)->Visible && inside);
     }
 }
 
@@ -214,6 +220,10 @@ void ScreenWindow::followGroups()
 void ScreenWindow::present()
 {
     if (!attached_) return;
+    // A key held from another screen (an arrow as the game ends) is not
+    // meant for this one's controls: its repeats pass them by until it is
+    // let go.
+    heldAtShow_ = HeldKeys::instance().down();
     show();
     raise();
     activateWindow();
@@ -259,6 +269,14 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
         list.changes(screen_.controls(), -1, {target, deviceRect(rect(), target), &images_}, overlayShapes_);
         renderLayer(p, list, deviceCover(event->region(), target), background);
     }
+}
+
+bool ScreenWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        heldAtShow_.erase(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress && heldAtShow_.count(static_cast<QKeyEvent*>(event)->key())) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ScreenWindow::takesKeys() const

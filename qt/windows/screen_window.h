@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -59,6 +60,7 @@ public:
     bool lost() const { return lost_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,6 +92,7 @@ private:
     LayerTracker layer_;
     Overlays overlays_;
     std::vector<OverlayShape> overlayShapes_;
+    std::set<int> heldAtShow_; // keys held since before the window was shown
 };
 
 } // namespace rollumo

@@ -139,7 +139,7 @@ std::vector<std::string> live(const std::string* script, const Balls* plain, std
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    if (fuzz::ticksAskedFor(fuzz::scriptLines(input)) > fuzz::kTickBudget) return -1;
+    if (fuzz::ticksAskedFor(fuzz::scriptLines(input), fuzz::kTickBudget) > fuzz::kTickBudget) return -1;
     static const std::vector<std::string> alone = live(nullptr, nullptr, nullptr);
 
     // The script's plain run: its error lines and its balls.

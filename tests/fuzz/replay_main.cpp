@@ -10,6 +10,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// A target that keeps something for all its inputs may let it go here,
+// before the leak check at exit.
+extern "C" __attribute__((weak)) void rollumoFuzzFinish();
 
 int main(int argc, char** argv)
 {
@@ -33,5 +36,6 @@ int main(int argc, char** argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("replayed %zu inputs\n", files.size());
+    if (rollumoFuzzFinish) rollumoFuzzFinish();
     return 0;
 }

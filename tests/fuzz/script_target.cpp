@@ -17,42 +17,9 @@ namespace {
 
 using rollumo::fuzz::broken;
 using rollumo::fuzz::kTickBudget;
+using rollumo::fuzz::noControlBytes;
+using rollumo::fuzz::outputLines;
 using rollumo::fuzz::ticksAskedFor;
-
-std::vector<std::string_view> outputLines(std::string_view s)
-{
-    std::vector<std::string_view> lines;
-    while (!s.empty()) {
-        const std::size_t end = s.find('\n');
-        if (end == std::string_view::npos) broken("output does not end with a line end", s);
-        lines.push_back(s.substr(0, end));
-        s.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-void noControlBytes(std::string_view stream, const char* name)
-{
-    for (std::size_t i = 0; i < stream.size(); ++i) {
-        const auto u = static_cast<unsigned char>(stream[i]);
-        if (stream[i] != '\n' && (u < 0x20 || u == 0x7F)) broken(std::string("a control byte on ") + name, stream);
-        if (u < 0x80) continue;
-        // A UTF-8 sequence, written out here on its own: a lead byte, then
-        // its continuation bytes; C1 controls are C2 80 to C2 9F.
-        const std::size_t length = u >= 0xF0 && u <= 0xF4   ? 4
-                                   : u >= 0xE0 && u <= 0xEF ? 3
-                                   : u >= 0xC2 && u <= 0xDF ? 2
-                                                            : 0;
-        if (length == 0 || stream.size() - i < length)
-            broken(std::string("a byte that is not UTF-8 on ") + name, stream);
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(stream[i + k]) & 0xC0) != 0x80)
-                broken(std::string("a byte that is not UTF-8 on ") + name, stream);
-        if (u == 0xC2 && static_cast<unsigned char>(stream[i + 1]) < 0xA0)
-            broken(std::string("a C1 control on ") + name, stream);
-        i += length - 1;
-    }
-}
 
 // The numbers of the lines after the first `end` line of `lines` that are
 // neither blank nor comments.
@@ -73,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const auto lines = rollumo::fuzz::scriptLines(input);
-    if (ticksAskedFor(lines) > kTickBudget) return -1;
+    if (rollumo::fuzz::ticksAskedFor(lines, kTickBudget) > kTickBudget) return -1;
 
     std::ostringstream out, err;
     std::istringstream in(input);

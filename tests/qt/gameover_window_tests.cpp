@@ -104,5 +104,28 @@ TEST_F(GameOverWindow, QuitGameEndsTheProgram)
     EXPECT_EQ(windowOf(program.frmgameover), nullptr);
 }
 
+// An arrow held as the game ends repeats into the game-over screen; its
+// repeats leave the first focus, Quit Game (first in tab order), alone.
+// Let go and pressed again, the key works as on any screen.
+TEST_F(GameOverWindow, AnArrowHeldFromThePlayScreenLeavesTheFirstFocus)
+{
+    ScreenWindow* play = windowOf(program.frmgame);
+    ASSERT_TRUE(play);
+    QTest::keyPress(play, Qt::Key_Left);
+    program.state.lives = 0;
+    tick(program.frmgame, "gametimer");
+    settle();
+    ScreenWindow* over = windowOf(program.frmgameover);
+    ASSERT_TRUE(over);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(over));
+    ASSERT_TRUE(over->focusWidget());
+    EXPECT_EQ(over->focusWidget()->objectName().toStdString(), "cmdquit");
+    for (int i = 0; i < 3; ++i) QTest::keyPress(over->focusWidget(), Qt::Key_Left); // the repeats
+    EXPECT_EQ(over->focusWidget()->objectName().toStdString(), "cmdquit");
+    QTest::keyRelease(over->focusWidget(), Qt::Key_Left);
+    QTest::keyPress(over->focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(over->focusWidget()->objectName().toStdString(), "cmdmain");
+}
+
 } // namespace
 } // namespace rollumo::test
