@@ -93,7 +93,7 @@ int replay(const std::string& script, const std::string& prefix)
     rollumo::Program program(host);
     host.attach(program);
     host.setScripted(true, rollumo::Replay::boxMs(0));
-    rollumo::Replay replay(host, program, script, 0, prefix);
+    rollumo::Replay replay(host, program, std::make_unique<std::istringstream>(script), "script", 0, prefix);
     program.start();
     int code = host.ended() ? host.exitCode() : -1;
     if (code < 0) {
