@@ -77,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                                           "set frmstart.Frame2.Left -1e30\nset frmstart.Frame2.Width 1e31\n"
                                           "set frmstart.cmdquit.Top 1e30\nset frmstart.opt(0).Height 3e38\n"},
                       HugeCase{"ball", "click frmstart.opt(0)\nclick frmstart.cmdplay\nset frmgame.shpball.Left 1e20\n"
-                                       "set frmgame.shpball.Width 1e20\n"}),
+                                       "set frmgame.shpball.Width 1e20\n"},
+                      // A label far taller than its window costs what the
+                      // window costs, also while its caption keeps changing.
+                      HugeCase{"label_tall", "click frmstart.cmdhelp\nset frmhelp.Label5.Height 23000000\n"},
+                      HugeCase{"label_tallest", "click frmstart.cmdhelp\nset frmhelp.Label5.Height 2147483647\n"},
+                      HugeCase{"time_label_tall", "click frmstart.opt(0)\nclick frmstart.cmdplay\n"
+                                                  "set frmgame.lbltime.Height 23000000\ntick 3000\n"}),
     [](const ::testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
