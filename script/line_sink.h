@@ -19,19 +19,20 @@ public:
     virtual const std::string& path() const = 0;
 };
 
-// Lines kept in memory, in order; a write never fails.
+// Lines kept in memory, appended in order to a list the caller owns, so
+// that they outlive the recorder that writes them; a write never fails.
 class MemoryLines final : public LineSink {
 public:
+    explicit MemoryLines(std::vector<std::string>& into) : lines_(into) {}
     Result<void> writeLine(std::string_view line) override
     {
-        lines.emplace_back(line);
+        lines_.emplace_back(line);
         return {};
     }
     const std::string& path() const override { return name_; }
 
-    std::vector<std::string> lines;
-
 private:
+    std::vector<std::string>& lines_;
     std::string name_ = "memory";
 };
 

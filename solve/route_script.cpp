@@ -51,9 +51,8 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
     GameScreen& game = program.frmgame;
     // The game's own recorder writes the route, checkpoints included, as
     // it writes a game played in the windows.
-    auto sink = std::make_unique<MemoryLines>();
-    const std::vector<std::string>& body = sink->lines;
-    auto recorder = std::make_unique<Recorder>(program, std::move(sink), events);
+    std::vector<std::string> body;
+    auto recorder = std::make_unique<Recorder>(program, std::make_unique<MemoryLines>(body), events);
     playToStart(program, option);
     const std::size_t timer = *game.find("gametimer");
     for (const Step& step : solution.route) {

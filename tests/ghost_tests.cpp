@@ -3,6 +3,7 @@
 // it at that tick, shown only while both games are on and on one level;
 // the live game must run as it would alone.
 #include "script/ghost.h"
+#include "script/line_sink.h"
 #include "script/recorder.h"
 #include "script/simulation.h"
 
@@ -310,17 +311,6 @@ TEST(Ghost, AScriptWithoutAGameNeverShows)
 // The live game's own recording, with a ghost beside it or not.
 std::vector<std::string> recordingOf(const std::string& liveScript, const std::string* ghostScript)
 {
-    struct Lines final : LineSink {
-        explicit Lines(std::vector<std::string>& to) : to(to) {}
-        Result<void> writeLine(std::string_view line) override
-        {
-            to.emplace_back(line);
-            return {};
-        }
-        const std::string& path() const override { return name; }
-        std::vector<std::string>& to;
-        std::string name = "memory";
-    };
     std::vector<std::string> lines;
     std::ostringstream out, err;
     Simulation live(out, err);
@@ -328,7 +318,7 @@ std::vector<std::string> recordingOf(const std::string& liveScript, const std::s
     if (ghostScript)
         ghost = std::make_unique<Ghost>(live.program, std::make_unique<std::istringstream>(*ghostScript), err);
     {
-        Recorder recorder(live.program, std::make_unique<Lines>(lines), err);
+        Recorder recorder(live.program, std::make_unique<MemoryLines>(lines), err);
         std::istringstream in(liveScript);
         live.runner.runAll(in);
     }

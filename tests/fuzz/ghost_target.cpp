@@ -8,6 +8,7 @@
 // on the live game's level.
 #include "contract.h"
 #include "script/ghost.h"
+#include "script/line_sink.h"
 #include "script/recorder.h"
 #include "script/simulation.h"
 
@@ -77,18 +78,6 @@ bool same(const Shape& a, const Shape& b)
     return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height && a.Visible == b.Visible;
 }
 
-struct Lines final : LineSink {
-    explicit Lines(std::vector<std::string>& to) : to(to) {}
-    Result<void> writeLine(std::string_view line) override
-    {
-        to.emplace_back(line);
-        return {};
-    }
-    const std::string& path() const override { return name; }
-    std::vector<std::string>& to;
-    std::string name = "memory";
-};
-
 // Runs the live game, with a ghost of `script` or none; its recording.
 std::vector<std::string> live(const std::string* script, const Balls* plain, std::string* ghostErr)
 {
@@ -124,7 +113,7 @@ std::vector<std::string> live(const std::string* script, const Balls* plain, std
         };
         Watch watch(sim.program, ghost.get(), plain);
         sim.program.lifecycle.observe(watch);
-        Recorder recorder(sim.program, std::make_unique<Lines>(lines), err);
+        Recorder recorder(sim.program, std::make_unique<MemoryLines>(lines), err);
         std::istringstream in(kLive);
         sim.runner.runAll(in);
         sim.program.lifecycle.stopObserving(watch);
