@@ -8,12 +8,7 @@ set -euo pipefail
 game=${1:?usage: demo_session.sh PATH/TO/rollumo PATH/TO/rollumo-sim ROUTES_DIR}
 sim=${2:?usage: demo_session.sh PATH/TO/rollumo PATH/TO/rollumo-sim ROUTES_DIR}
 routes=${3:?usage: demo_session.sh PATH/TO/rollumo PATH/TO/rollumo-sim ROUTES_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/offscreen_session.sh"
 
 # The lines after a script's opening comments.
 body() { awk 'on || !/^# / { on = 1; print }' "$1"; }

@@ -9,12 +9,7 @@ set -euo pipefail
 game=${1:?usage: ghost_files.sh PATH/TO/rollumo PATH/TO/rollumo-sim SOURCE_DIR}
 sim=${2:?usage: ghost_files.sh PATH/TO/rollumo PATH/TO/rollumo-sim SOURCE_DIR}
 source_dir=${3:?usage: ghost_files.sh PATH/TO/rollumo PATH/TO/rollumo-sim SOURCE_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/offscreen_session.sh"
 
 run() { # NAME ARGS...: the game's exit code in $rc, its output in NAME.out and NAME.err
     local name=$1; shift
@@ -67,5 +62,4 @@ run same --replay "$work/live.sim" --speed 0 --record "$work/same.sim" --ghost "
 [ "$rc" -eq 0 ] && [ ! -s "$work/same.err" ] || fail "ghost from the recording's file: exit $rc: $(cat "$work/same.err")"
 cmp -s "$work/beside-frmgame.png" "$work/same-frmgame.png" || fail "ghost from the recording's file: another picture"
 
-[ "$failures" -eq 0 ] && echo "PASS"
-exit $((failures > 0))
+offscreen_verdict

@@ -8,12 +8,7 @@ set -euo pipefail
 game=${1:?usage: replay_files.sh PATH/TO/rollumo PATH/TO/rollumo-sim SOURCE_DIR}
 sim=${2:?usage: replay_files.sh PATH/TO/rollumo PATH/TO/rollumo-sim SOURCE_DIR}
 source_dir=${3:?usage: replay_files.sh PATH/TO/rollumo PATH/TO/rollumo-sim SOURCE_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/offscreen_session.sh"
 
 # The whole Easy game up to its game-over window.
 sed '$d' "$source_dir/tests/scripts/full_game_easy.sim" > "$work/easy.sim"
@@ -80,5 +75,4 @@ run again --replay "$work/easy.sim" --speed 0 --record "$work/again.sim" --scree
 [ "$(grep -c '^# checkpoint ' "$work/again.sim")" -eq 12 ] || fail "replay recorded again: want 12 checkpoints, have $(grep -c '^# checkpoint ' "$work/again.sim")"
 "$sim" --verify "$work/again.sim" > /dev/null 2> "$work/verify.err" || fail "replay recorded again: verify: $(cat "$work/verify.err")"
 
-[ "$failures" -eq 0 ] && echo "PASS"
-exit $((failures > 0))
+offscreen_verdict
