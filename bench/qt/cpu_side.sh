@@ -24,12 +24,6 @@ for f in "$game" "$bare"; do [ -x "$f" ] || { echo "cpu_side.sh: $f: not built" 
 
 . "$(dirname "$0")/x_sessions.sh"
 
-# Nanoseconds on a CPU so far, summed over the process's threads.
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
-}
-peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
-
 start_x game
 display_game=$display
 xgame_pid=${pids[-1]}

@@ -21,11 +21,6 @@ game=$build/app/rollumo
 
 . "$(dirname "$0")/x_sessions.sh"
 
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
-}
-peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
-
 start_x demo
 display_demo=$display
 xdemo_pid=${pids[-1]}

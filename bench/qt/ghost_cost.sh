@@ -18,11 +18,6 @@ game=$build/app/rollumo
 
 . "$(dirname "$0")/x_sessions.sh"
 
-# Nanoseconds on a CPU so far, summed over the process's threads.
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
-}
-
 # The ghost: Play! on Easy, then down and up the free column by the start,
 # never touching a wall, for longer than any session.
 {

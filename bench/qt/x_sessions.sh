@@ -66,3 +66,10 @@ play_for() { # DISPLAY SECONDS
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
+# Nanoseconds on a CPU so far, summed over the process's threads, and the
+# peak resident memory in kB.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
+}
+peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+
