@@ -3,7 +3,8 @@
 # replay recorded with a ghost beside it records what it records alone; the
 # ghost shows in the replay's picture; a ghost script with bad lines is
 # reported as rollumo-sim reports it and the game goes on; a ghost read
-# from the file the recording empties is read before it is emptied.
+# from the file the recording replaces reads the old one; a ghost beside
+# the demo leaves the demo's game as it is.
 set -euo pipefail
 
 game=${1:?usage: ghost_files.sh PATH/TO/rollumo PATH/TO/rollumo-sim SOURCE_DIR}
@@ -56,10 +57,19 @@ diff "$work/sim.err" "$work/bad.err" > /dev/null || fail "bad ghost lines: stder
 [ -s "$work/bad-frmgame.png" ] || fail "bad ghost lines: no picture of the play screen"
 cmp -s "$work/beside-frmgame.png" "$work/bad-frmgame.png" || fail "bad ghost lines: the good lines make another ghost"
 
-# The ghost from the file being recorded: read whole before it is emptied.
+# The ghost from the file being recorded: the recording replaces the file
+# only as it begins, and the ghost goes on reading the old one.
 cp "$work/easy.sim" "$work/same.sim"
 run same --replay "$work/live.sim" --speed 0 --record "$work/same.sim" --ghost "$work/same.sim" --screenshot "$work/same"
 [ "$rc" -eq 0 ] && [ ! -s "$work/same.err" ] || fail "ghost from the recording's file: exit $rc: $(cat "$work/same.err")"
 cmp -s "$work/beside-frmgame.png" "$work/same-frmgame.png" || fail "ghost from the recording's file: another picture"
+
+# Beside the demo: the demo's game is the same with a ghost or without.
+run demo_alone --demo --speed 0 --record "$work/demo_alone.sim" --screenshot "$work/demo_alone"
+run demo_beside --demo --speed 0 --record "$work/demo_beside.sim" --ghost "$work/live.sim" --screenshot "$work/demo_beside"
+[ "$rc" -eq 0 ] && [ ! -s "$work/demo_beside.err" ] || fail "a ghost beside the demo: exit $rc: $(cat "$work/demo_beside.err")"
+[ -s "$work/demo_beside-frmgameover.png" ] || fail "a ghost beside the demo: no game-over picture"
+diff <(body "$work/demo_alone.sim") <(body "$work/demo_beside.sim") > /dev/null ||
+    fail "a ghost beside the demo changes its recording"
 
 offscreen_verdict
