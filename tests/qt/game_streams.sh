@@ -46,28 +46,28 @@ row() { # NAME EXIT STDERR FILES SNIPPET
     local why=()
     [ "$rc" -eq "$want_rc" ] || why+=("exit $rc, want $want_rc")
     [ "$(cat "$work/err")" = "$want_err" ] || why+=("stderr '$(head -c 400 "$work/err")', want '$want_err'")
-    local want_names=() spec
-    for spec in $files; do want_names+=("${spec%%=*}"); done
+    local want_names=() entry
+    for entry in $files; do want_names+=("${entry%%=*}"); done
     local got want
     got=$(ls -A "$dir" | sort | tr '\n' ' ')
     want=$(printf '%s\n' "${want_names[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
     [ "$got" = "$want" ] || why+=("files '$got', want '$want'")
-    for spec in $files; do
-        local file=$dir/${spec%%=*} check=${spec#*=}
-        [ "$check" = "$spec" ] && continue
+    for entry in $files; do
+        local file=$dir/${entry%%=*} check=${entry#*=}
+        [ "$check" = "$entry" ] && continue
         [ -e "$file" ] || [ -L "$file" ] || continue
         local kind=${check%%:*} arg=${check#*:}
         arg=${arg//_/ } # the table writes a blank in TEXT as _
         local size; size=$(stat -c %s "$file")
         case $kind in
-        same) cmp -s "$file" "$fix/$arg" || why+=("${spec%%=*}: $size bytes, not $arg") ;;
+        same) cmp -s "$file" "$fix/$arg" || why+=("${entry%%=*}: $size bytes, not $arg") ;;
         text) [ "$(cat "$file")" = "$arg" ] && [ "$size" -eq $((${#arg} + 1)) ] ||
-                  why+=("${spec%%=*}: '$(head -c 200 "$file")', want '$arg'") ;;
-        head) [ "$(head -n 1 "$file")" = "$arg" ] || why+=("${spec%%=*}: first line '$(head -n 1 "$file")'") ;;
+                  why+=("${entry%%=*}: '$(head -c 200 "$file")', want '$arg'") ;;
+        head) [ "$(head -n 1 "$file")" = "$arg" ] || why+=("${entry%%=*}: first line '$(head -n 1 "$file")'") ;;
         png) [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
-                 [ "$(tail -c 8 "$file" | head -c 4)" = IEND ] || why+=("${spec%%=*}: $size bytes, not a whole PNG") ;;
-        verifies) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${spec%%=*}: does not verify") ;;
-        link) [ "$(readlink "$file")" = "$arg" ] || why+=("${spec%%=*}: not a link to $arg") ;;
+                 [ "$(tail -c 8 "$file" | head -c 4)" = IEND ] || why+=("${entry%%=*}: $size bytes, not a whole PNG") ;;
+        verifies) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${entry%%=*}: does not verify") ;;
+        link) [ "$(readlink "$file")" = "$arg" ] || why+=("${entry%%=*}: not a link to $arg") ;;
         esac
     done
     if [ ${#why[@]} -gt 0 ]; then
