@@ -30,4 +30,13 @@ bool HeldKeys::eventFilter(QObject* /*watched*/, QEvent* event)
     return false;
 }
 
+bool KeysHeldAtOpen::passesBy(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) return keys_.count(key->key()) > 0;
+    if (!key->isAutoRepeat()) keys_.erase(key->key());
+    return false;
+}
+
 } // namespace rollumo

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class QEvent;
+
 #include <set>
 
 namespace rollumo {
@@ -21,6 +23,20 @@ protected:
 
 private:
     std::set<int> down_;
+};
+
+// The keys held as a window opens. Their repeats are not meant for it
+// and pass its controls by until each key is let go.
+class KeysHeldAtOpen {
+public:
+    // Takes the keys held now, as the window opens.
+    void take() { keys_ = HeldKeys::instance().down(); }
+    // For a key event offered to the window's controls: true when it is to
+    // pass them by.
+    bool passesBy(const QEvent* event);
+
+private:
+    std::set<int> keys_;
 };
 
 } // namespace rollumo

@@ -9,7 +9,6 @@
 #include "qt/windows/face_button.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
-#include "qt/windows/held_keys.h"
 #include "qt/windows/key_codes.h"
 #include "shell/screen.h"
 
@@ -223,7 +222,7 @@ void ScreenWindow::present()
     // A key held from another screen (an arrow as the game ends) is not
     // meant for this one's controls: its repeats pass them by until it is
     // let go.
-    heldAtShow_ = HeldKeys::instance().down();
+    heldAtShow_.take();
     show();
     raise();
     activateWindow();
@@ -273,9 +272,7 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
 
 bool ScreenWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-        heldAtShow_.erase(static_cast<QKeyEvent*>(event)->key());
-    if (event->type() == QEvent::KeyPress && heldAtShow_.count(static_cast<QKeyEvent*>(event)->key())) return true;
+    if (heldAtShow_.passesBy(event)) return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 
 #include "qt/render/image_cache.h"
 #include "qt/render/layer_tracker.h"
+#include "qt/windows/held_keys.h"
 #include "qt/windows/screen_events.h"
 #include "shell/controls.h"
 
@@ -15,7 +16,6 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -92,7 +92,7 @@ private:
     LayerTracker layer_;
     Overlays overlays_;
     std::vector<OverlayShape> overlayShapes_;
-    std::set<int> heldAtShow_; // keys held since before the window was shown
+    KeysHeldAtOpen heldAtShow_; // keys held since before the window was shown
 };
 
 } // namespace rollumo

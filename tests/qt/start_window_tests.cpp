@@ -83,6 +83,40 @@ TEST_F(StartWindow, PlayWithoutADifficultyWarnsAndChangesNothing)
     for (const OptionButton& o : program.frmstart.c().opt) EXPECT_FALSE(o.Value);
 }
 
+// Enter held on Play! with no difficulty chosen: its repeats reach the
+// warning box as it opens and pass it by. Let go and pressed again, Enter
+// closes the box as it should.
+TEST_F(StartWindow, EnterHeldOnPlayLeavesTheWarningBoxOpen)
+{
+    auto* play = child<QPushButton>(program.frmstart, "cmdplay");
+    play->setFocus();
+    bool openAfterRepeats = false, closedByNewPress = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        QWidget* ok = box->focusWidget() ? box->focusWidget() : box;
+        for (int i = 0; i < 3; ++i) QTest::keyPress(ok, Qt::Key_Return); // the repeats
+        QTest::qWait(200);
+        openAfterRepeats = box->isVisible();
+        QTest::keyRelease(ok, Qt::Key_Return);
+        QPointer<QMessageBox> watched(box);
+        QTest::keyClick(ok, Qt::Key_Return);
+        QTest::qWait(200);
+        closedByNewPress = !watched || !watched->isVisible();
+        if (watched && watched->isVisible()) watched->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    QTest::keyPress(play, Qt::Key_Return);
+    QTest::qWait(200); // Enter animates the click, which opens the box
+    settle();
+    EXPECT_TRUE(openAfterRepeats);
+    EXPECT_TRUE(closedByNewPress);
+    EXPECT_FALSE(program.frmgame.loaded());
+}
+
 TEST_F(StartWindow, EasyThenPlayOpensThePlayWindowAndClosesTheStartWindow)
 {
     auto* easy = child<QRadioButton>(program.frmstart, "opt(0)");
