@@ -41,8 +41,12 @@ bool LineReader::fill(std::size_t atLeast)
         const std::streamsize ready = std::max<std::streamsize>(source_->in_avail(), 1);
         const auto room = static_cast<std::streamsize>(buffer_.size() - end_);
         const std::streamsize got = source_->sgetn(buffer_.data() + end_, std::min(ready, room));
-        if (got <= 0) atEnd_ = true;
-        else end_ += static_cast<std::size_t>(got);
+        if (got <= 0) {
+            atEnd_ = true;
+        } else {
+            end_ += static_cast<std::size_t>(got);
+            bytesRead_ += static_cast<std::uint64_t>(got);
+        }
     }
     return end_ - begin_ >= atLeast;
 }
@@ -65,39 +69,8 @@ LineReader::Read LineReader::failed(std::string why)
 LineReader::Read LineReader::next()
 {
     if (!failure_.empty()) return {Kind::Failed, failure_};
-    ++number_;
-    line_.clear();
-    bool tooLong = false;
-    bool any = false; // any byte of this line, its end included
     try {
-        if (!started_) {
-            started_ = true;
-            // Byte by byte: a short first line on a pipe must not wait for
-            // three bytes.
-            std::size_t matched = 0;
-            while (matched < kByteOrderMark.size() && fill(matched + 1) &&
-                   buffer_[begin_ + matched] == kByteOrderMark[matched])
-                ++matched;
-            if (matched == kByteOrderMark.size()) begin_ += matched;
-        }
-        if (afterCr_) {
-            afterCr_ = false;
-            if (fill(1) && buffer_[begin_] == '\n') ++begin_; // the LF of a CRLF
-        }
-        while (fill(1)) {
-            const char* from = buffer_.data() + begin_;
-            const char* to = buffer_.data() + end_;
-            const char* stop = std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
-            const auto length = static_cast<std::size_t>(stop - from);
-            any = true;
-            if (!tooLong && line_.size() + length > limit_) tooLong = true;
-            if (!tooLong) line_.append(from, length);
-            begin_ += length;
-            if (stop == to) continue;
-            afterCr_ = *stop == '\r';
-            ++begin_;
-            break;
-        }
+        return skipping_ ? skipPiece() : nextLine();
     } catch (const std::ios_base::failure& e) {
         // A file stream's error code is what read() said; the text around
         // it names the library's function.
@@ -108,15 +81,71 @@ LineReader::Read LineReader::next()
     } catch (const std::exception& e) {
         return failed(e.what());
     }
+}
+
+LineReader::Read LineReader::nextLine()
+{
+    ++number_;
+    line_.clear();
+    if (!started_) {
+        started_ = true;
+        // Byte by byte: a short first line on a pipe must not wait for
+        // three bytes.
+        std::size_t matched = 0;
+        while (matched < kByteOrderMark.size() && fill(matched + 1) &&
+               buffer_[begin_ + matched] == kByteOrderMark[matched])
+            ++matched;
+        if (matched == kByteOrderMark.size()) begin_ += matched;
+    }
+    if (afterCr_) {
+        afterCr_ = false;
+        if (fill(1) && buffer_[begin_] == '\n') ++begin_; // the LF of a CRLF
+    }
+    bool any = false; // any byte of this line, its end included
+    while (fill(1)) {
+        const char* from = buffer_.data() + begin_;
+        const char* to = buffer_.data() + end_;
+        const char* stop = std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
+        const auto length = static_cast<std::size_t>(stop - from);
+        any = true;
+        if (line_.size() + length > limit_) {
+            // Told now; the rest is passed over by the calls that follow.
+            line_.clear();
+            skipping_ = true;
+            return {Kind::TooLong, {}};
+        }
+        line_.append(from, length);
+        begin_ += length;
+        if (stop == to) continue;
+        afterCr_ = *stop == '\r';
+        ++begin_;
+        return {Kind::Line, line_};
+    }
     if (!any) {
         --number_;
         return {Kind::End, {}};
     }
-    if (tooLong) {
-        line_.clear();
-        return {Kind::TooLong, {}};
-    }
     return {Kind::Line, line_};
+}
+
+LineReader::Read LineReader::skipPiece()
+{
+    std::size_t passed = 0;
+    while (passed < limit_ && fill(1)) {
+        const char* from = buffer_.data() + begin_;
+        const char* to = buffer_.data() + end_;
+        const char* stop = std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
+        const auto length = static_cast<std::size_t>(stop - from);
+        begin_ += length;
+        passed += length;
+        if (stop == to) continue;
+        afterCr_ = *stop == '\r';
+        ++begin_;
+        skipping_ = false;
+        return {Kind::Skipped, {}};
+    }
+    if (passed < limit_) skipping_ = false; // the input ended within the line
+    return {Kind::Skipped, {}};
 }
 
 } // namespace rollumo

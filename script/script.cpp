@@ -238,6 +238,7 @@ bool ScriptRunner::step()
         return true;
     }
     case LineReader::Kind::TooLong: fail(n, "line too long"); return true;
+    case LineReader::Kind::Skipped: return true;
     case LineReader::Kind::Failed:
         if (onReadFailure_) {
             anyError_ = true;

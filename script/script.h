@@ -7,6 +7,7 @@
 #include "script/line_reader.h"
 #include "script/result.h"
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -72,6 +73,8 @@ public:
     std::optional<long long> endLine() const { return endLine_; }
 
     bool stopped() const { return program_.lifecycle.ended() || verifyFailed_; }
+    // Bytes read so far from the input runNext reads.
+    std::uint64_t bytesRead() const { return reader_ ? reader_->bytesRead() : 0; }
     // 4 after verifying failed, 3 after a fatal error, otherwise 2 when any
     // line was an error, else 0.
     int exitCode() const;

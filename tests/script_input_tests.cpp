@@ -3,13 +3,16 @@
 // a single, texts that are not UTF-8, control bytes in a bad line, tick
 // counts and timers that cannot run. Each row: the script, then one line
 // it must print, on which stream, and the exit code.
+#include "script/line_reader.h"
 #include "sim_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ios>
 #include <new>
+#include <sstream>
 #include <streambuf>
 #include <system_error>
 #include <utility>
@@ -105,6 +108,54 @@ TEST(ScriptInput, LineEndsMarksAndLongLines)
         {"set lives 1\n" + mib + mib + "\r\nprint lives", "lives = 1", Stream::Out, 2},
         {"set lives 1\n" + mib + mib, "error: line 2: line too long", Stream::Err, 2},
     });
+}
+
+// A line with no end is told as soon as it passes the limit, then passed
+// over a piece at a time: no call reads much more than the limit, so a
+// caller that runs a few lines at a time is never held up.
+TEST(ScriptInput, ALineWithNoEndIsToldAtTheLimitAndPassedOverInPieces)
+{
+    class Endless final : public std::streambuf {
+    public:
+        std::uint64_t served = 0;
+
+    protected:
+        int_type underflow() override
+        {
+            served += sizeof(block_);
+            setg(block_, block_, block_ + sizeof(block_));
+            return traits_type::to_int_type(block_[0]);
+        }
+
+    private:
+        char block_[4096] = {};
+    } endless;
+    std::istream in(&endless);
+    constexpr std::size_t kLimit = 1000;
+    constexpr std::uint64_t kMost = kLimit + (std::uint64_t{64} << 10) + 4096; // a piece, a chunk, a block
+    LineReader reader(in, kLimit);
+    std::uint64_t before = endless.served;
+    EXPECT_EQ(reader.next().kind, LineReader::Kind::TooLong);
+    EXPECT_LE(endless.served - before, kMost);
+    for (int i = 0; i < 500; ++i) {
+        before = endless.served;
+        ASSERT_EQ(reader.next().kind, LineReader::Kind::Skipped);
+        EXPECT_LE(endless.served - before, kMost);
+        EXPECT_EQ(reader.number(), 1);
+    }
+    EXPECT_LE(endless.served - reader.bytesRead(), 4096U); // what is read, but for the block under way
+    EXPECT_GE(endless.served, std::uint64_t{500} * kLimit);
+
+    // A long line that ends: told once, then the next line as it stands.
+    std::istringstream ending(std::string(5 * kLimit, 'x') + "\r\nprint lives\n");
+    LineReader after(ending, kLimit);
+    EXPECT_EQ(after.next().kind, LineReader::Kind::TooLong);
+    LineReader::Read read = after.next();
+    while (read.kind == LineReader::Kind::Skipped) read = after.next();
+    EXPECT_EQ(read.kind, LineReader::Kind::Line);
+    EXPECT_EQ(read.text, "print lives");
+    EXPECT_EQ(after.number(), 2);
+    EXPECT_EQ(after.next().kind, LineReader::Kind::End);
 }
 
 TEST(ScriptInput, AReadThatFailsEndsTheRunAndSaysWhy)
