@@ -3,16 +3,19 @@
 #include "script/simulation.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace rollumo {
 
 namespace {
 // What one live event may make the ghost do at most, so that no script
-// holds the live game up: lines run, and ticks (a few milliseconds of
-// them). The paired game needs one tick an event; the rest is the skip to
-// the paired game, or a long run of another screen's ticks, and goes on
-// at the next event.
+// holds the live game up: lines run, bytes read (a line too long is
+// passed over a piece at a time) and ticks (a few milliseconds of each).
+// The paired game needs one tick an event; the rest is the skip to the
+// paired game, or a long run of another screen's ticks, and goes on at
+// the next event.
 constexpr int kLinesPerEvent = 1000;
+constexpr std::uint64_t kBytesPerEvent = std::uint64_t{4} << 20;
 constexpr long long kTicksPerEvent = 10000;
 } // namespace
 
@@ -83,15 +86,18 @@ void Ghost::advance()
 {
     if (over_) return;
     ticksLeft_ = kTicksPerEvent;
-    for (int lines = 0; lines < kLinesPerEvent;) {
+    std::uint64_t bytes = 0;
+    for (int lines = 0; lines < kLinesPerEvent && bytes < kBytesPerEvent;) {
         ScriptRunner& runner = pass_->sim.runner;
         if (runner.ticking()) {
             runner.continueTicks();
             if (runner.ticking()) return; // its next tick is not due yet, or not in this event
             continue;
         }
+        const std::uint64_t before = runner.bytesRead();
         if (!runner.stopped() && runner.runNext(*script_)) {
             ++lines;
+            bytes += runner.bytesRead() - before;
             continue;
         }
         // The script is over. If the live game has gone past its last

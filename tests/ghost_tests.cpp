@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -280,6 +282,42 @@ TEST(Ghost, TheScriptIsReadAsTheGameGoes)
     const std::streampos at = read->tellg(); // -1 once at its end
     EXPECT_GT(at, std::streampos(0));
     EXPECT_LT(at, std::streampos(script.size() / 10));
+}
+
+// Endless bytes with no line end, as /dev/zero gives, counting what it
+// hands out.
+class EndlessLine final : public std::streambuf {
+public:
+    std::uint64_t served = 0;
+
+protected:
+    int_type underflow() override
+    {
+        served += sizeof(block_);
+        setg(block_, block_, block_ + sizeof(block_));
+        return traits_type::to_int_type(block_[0]);
+    }
+
+private:
+    char block_[4096] = {};
+};
+
+TEST(Ghost, ALineWithNoEndHoldsNoLiveEventUp)
+{
+    EndlessLine endless;
+    auto input = std::make_unique<std::istream>(&endless);
+    std::ostringstream out, err, ghostErr;
+    Simulation live(out, err);
+    Ghost ghost(live.program, std::move(input), ghostErr);
+    std::istringstream in(kPlay + "tick 50\n");
+    live.runner.runAll(in);
+    EXPECT_EQ(ghostErr.str(), "error: line 1: line too long\n");
+    EXPECT_FALSE(ghost.ball());
+    // The game's lines and ticks are some 55 events, each reading a few
+    // MiB at most.
+    EXPECT_GT(endless.served, std::uint64_t{50} << 20);
+    EXPECT_LT(endless.served, std::uint64_t{60 * 6} << 20);
+    EXPECT_EQ(live.program.frmgame.ticks, 50);
 }
 
 TEST(Ghost, BadLinesAreToldOnceAndTheGoodOnesMakeTheGhost)
