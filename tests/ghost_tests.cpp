@@ -2,6 +2,7 @@
 // game's own Play!. Its ball must be where a plain run of the script has
 // it at that tick, shown only while both games are on and on one level;
 // the live game must run as it would alone.
+#include "endless_line.h"
 #include "script/ghost.h"
 #include "script/line_sink.h"
 #include "script/recorder.h"
@@ -15,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -284,27 +284,9 @@ TEST(Ghost, TheScriptIsReadAsTheGameGoes)
     EXPECT_LT(at, std::streampos(script.size() / 10));
 }
 
-// Endless bytes with no line end, as /dev/zero gives, counting what it
-// hands out.
-class EndlessLine final : public std::streambuf {
-public:
-    std::uint64_t served = 0;
-
-protected:
-    int_type underflow() override
-    {
-        served += sizeof(block_);
-        setg(block_, block_, block_ + sizeof(block_));
-        return traits_type::to_int_type(block_[0]);
-    }
-
-private:
-    char block_[4096] = {};
-};
-
 TEST(Ghost, ALineWithNoEndHoldsNoLiveEventUp)
 {
-    EndlessLine endless;
+    test::EndlessLine endless;
     auto input = std::make_unique<std::istream>(&endless);
     std::ostringstream out, err, ghostErr;
     Simulation live(out, err);
@@ -316,7 +298,7 @@ TEST(Ghost, ALineWithNoEndHoldsNoLiveEventUp)
     // The game's lines and ticks are some 55 events, each reading a few
     // MiB at most.
     EXPECT_GT(endless.served, std::uint64_t{50} << 20);
-    EXPECT_LT(endless.served, std::uint64_t{60 * 6} << 20);
+    EXPECT_LT(endless.served, std::uint64_t{360} << 20);
     EXPECT_EQ(live.program.frmgame.ticks, 50);
 }
 

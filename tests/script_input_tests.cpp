@@ -3,6 +3,7 @@
 // a single, texts that are not UTF-8, control bytes in a bad line, tick
 // counts and timers that cannot run. Each row: the script, then one line
 // it must print, on which stream, and the exit code.
+#include "endless_line.h"
 #include "script/line_reader.h"
 #include "sim_run.h"
 
@@ -115,24 +116,11 @@ TEST(ScriptInput, LineEndsMarksAndLongLines)
 // caller that runs a few lines at a time is never held up.
 TEST(ScriptInput, ALineWithNoEndIsToldAtTheLimitAndPassedOverInPieces)
 {
-    class Endless final : public std::streambuf {
-    public:
-        std::uint64_t served = 0;
-
-    protected:
-        int_type underflow() override
-        {
-            served += sizeof(block_);
-            setg(block_, block_, block_ + sizeof(block_));
-            return traits_type::to_int_type(block_[0]);
-        }
-
-    private:
-        char block_[4096] = {};
-    } endless;
+    EndlessLine endless;
     std::istream in(&endless);
     constexpr std::size_t kLimit = 1000;
-    constexpr std::uint64_t kMost = kLimit + (std::uint64_t{64} << 10) + 4096; // a piece, a chunk, a block
+    constexpr std::uint64_t kMost = kLimit + (std::uint64_t{64} << 10) +
+                                    EndlessLine::kBlock; // a piece, a chunk, a block
     LineReader reader(in, kLimit);
     std::uint64_t before = endless.served;
     EXPECT_EQ(reader.next().kind, LineReader::Kind::TooLong);
@@ -143,7 +131,7 @@ TEST(ScriptInput, ALineWithNoEndIsToldAtTheLimitAndPassedOverInPieces)
         EXPECT_LE(endless.served - before, kMost);
         EXPECT_EQ(reader.number(), 1);
     }
-    EXPECT_LE(endless.served - reader.bytesRead(), 4096U); // what is read, but for the block under way
+    EXPECT_LE(endless.served - reader.bytesRead(), EndlessLine::kBlock); // what is read, but for the block under way
     EXPECT_GE(endless.served, std::uint64_t{500} * kLimit);
 
     // A long line that ends: told once, then the next line as it stands.
