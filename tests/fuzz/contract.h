@@ -79,6 +79,24 @@ inline void noControlBytes(std::string_view stream, const char* name)
     }
 }
 
+// N of an error line, "error: line N: WHY" with a reason, on `stream`:
+// after the `previous` error line's and within the script's `lineCount`
+// lines. Anything else breaks the contract.
+inline long long errorLineNumber(std::string_view line, long long previous, std::size_t lineCount,
+                                 std::string_view stream)
+{
+    constexpr std::string_view prefix = "error: line ";
+    long long n = 0;
+    const char* digits = line.data() + prefix.size();
+    const auto [end, ec] = std::from_chars(digits, line.data() + line.size(), n);
+    if (!line.starts_with(prefix) || ec != std::errc() || std::string_view(end, 2) != ": " ||
+        line.size() == static_cast<std::size_t>(end - line.data()) + 2)
+        broken("not an error line on standard error", line);
+    if (n <= previous) broken("error lines out of order", stream);
+    if (n > static_cast<long long>(lineCount)) broken("an error names a line the script does not have", stream);
+    return n;
+}
+
 // At least the ticks a script asks for, counted no further than past
 // `budget`: every run of digits on a tick line might be a count.
 inline long long ticksAskedFor(const std::vector<std::string_view>& lines, long long budget)

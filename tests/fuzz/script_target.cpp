@@ -9,13 +9,13 @@
 #include "contract.h"
 #include "script/simulation.h"
 
-#include <charconv>
 #include <cstdint>
 #include <sstream>
 
 namespace {
 
 using rollumo::fuzz::broken;
+using rollumo::fuzz::errorLineNumber;
 using rollumo::fuzz::kTickBudget;
 using rollumo::fuzz::noControlBytes;
 using rollumo::fuzz::outputLines;
@@ -63,18 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     long long previous = 0;
     const auto errLines = outputLines(e);
-    for (const std::string_view line : errLines) {
-        constexpr std::string_view prefix = "error: line ";
-        long long n = 0;
-        const char* digits = line.data() + prefix.size();
-        const auto [end, ec] = std::from_chars(digits, line.data() + line.size(), n);
-        if (!line.starts_with(prefix) || ec != std::errc() || std::string_view(end, 2) != ": " ||
-            line.size() == static_cast<std::size_t>(end - line.data()) + 2)
-            broken("not an error line on standard error", line);
-        if (n <= previous) broken("error lines out of order", e);
-        if (n > static_cast<long long>(lines.size())) broken("an error names a line the script does not have", e);
-        previous = n;
-    }
+    for (const std::string_view line : errLines) previous = errorLineNumber(line, previous, lines.size(), e);
     if (endedAt > 0) {
         // Each command after the end is named, in order, after any errors
         // of the lines up to it.

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -157,16 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ownLines = true;
             continue;
         }
-        constexpr std::string_view prefix = "error: line ";
-        long long n = 0;
-        const char* digits = line.data() + prefix.size();
-        const auto [end, ec] = std::from_chars(digits, line.data() + line.size(), n);
-        if (!line.starts_with(prefix) || ec != std::errc() || std::string_view(end, 2) != ": " ||
-            line.size() == static_cast<std::size_t>(end - line.data()) + 2)
-            broken("not an error line on standard error", line);
-        if (n <= previous) broken("error lines out of order", e);
-        if (n > static_cast<long long>(lines.size())) broken("an error names a line the script does not have", e);
-        previous = n;
+        previous = rollumo::fuzz::errorLineNumber(line, previous, lines.size(), e);
         errorLines = true;
     }
     if (code != 0 && code != 1 && code != 2) broken("exit code " + std::to_string(code), e);
