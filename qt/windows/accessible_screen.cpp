@@ -60,8 +60,6 @@ ScreenAccessible::ScreenAccessible(ScreenWindow* window) : QAccessibleWidget(win
 {
     const auto layout = window->screen().layoutControls();
     labels_.resize(layout.size());
-    told_.resize(layout.size());
-    announced_.resize(layout.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (!std::holds_alternative<Label*>(layout[i].ptr)) continue;
         QWidget* container = window;
@@ -69,10 +67,11 @@ ScreenAccessible::ScreenAccessible(ScreenWindow* window) : QAccessibleWidget(win
             const auto frame = qs(layout[std::size_t(layout[i].container)].name);
             if (auto* f = window->findChild<QWidget*>(frame)) container = f;
         }
-        labels_[i] = new PaintedLabel(*window, i, container);
-        told_[i] = now(*labels_[i]);
-        announced_[i] = std::find(kAnnouncedLabels.begin(), kAnnouncedLabels.end(), layout[i].name) !=
-                        kAnnouncedLabels.end();
+        Watched& w = labels_[i];
+        w.label = new PaintedLabel(*window, i, container);
+        w.told = now(*w.label);
+        w.announced = std::find(kAnnouncedLabels.begin(), kAnnouncedLabels.end(), layout[i].name) !=
+                      kAnnouncedLabels.end();
     }
 }
 
@@ -94,8 +93,8 @@ QList<QAccessibleInterface*> ScreenAccessible::childrenOf(int container, QWidget
         const ControlRef& c = controls[i];
         if (c.container != container) continue;
         if (std::holds_alternative<Label*>(c.ptr)) {
-            if (i < labels_.size() && labels_[i] && labels_[i]->readable())
-                out << QAccessible::queryAccessibleInterface(labels_[i].data());
+            if (i < labels_.size() && labels_[i].label && labels_[i].label->readable())
+                out << QAccessible::queryAccessibleInterface(labels_[i].label.data());
         } else if (auto* w = containerWidget->findChild<QWidget*>(qs(c.name), Qt::FindDirectChildrenOnly)) {
             if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w)) out << iface;
         }
@@ -118,16 +117,16 @@ int ScreenAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 void ScreenAccessible::follow()
 {
-    for (std::size_t i = 0; i < labels_.size(); ++i) {
-        PaintedLabel* label = labels_[i];
+    for (Watched& w : labels_) {
+        PaintedLabel* label = w.label;
         if (!label) continue;
         Told seen = now(*label);
-        Told& last = told_[i];
+        Told& last = w.told;
         if (seen.readable != last.readable) {
             QAccessibleEvent event(label, seen.readable ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
             QAccessible::updateAccessibility(&event);
         }
-        if (announced_[i] && seen.readable && seen.caption != last.caption) {
+        if (w.announced && seen.readable && seen.caption != last.caption) {
             QAccessibleEvent event(label, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
         }

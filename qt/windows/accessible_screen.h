@@ -49,9 +49,12 @@ private:
     ScreenWindow* screenWindow() const;
     Told now(const PaintedLabel& label) const;
 
-    std::vector<QPointer<PaintedLabel>> labels_; // by control index; null for other controls
-    std::vector<Told> told_;                     // the same
-    std::vector<bool> announced_;                // the same
+    struct Watched {
+        QPointer<PaintedLabel> label; // null for other controls
+        Told told;                    // as last told
+        bool announced = false;       // a status label whose changes are told
+    };
+    std::vector<Watched> labels_; // by control index
 };
 
 class FrameAccessible final : public QAccessibleWidget {
