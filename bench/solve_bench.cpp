@@ -2,6 +2,7 @@
 // peak memory is its own: time, states expanded, peak RSS, and the route's
 // ticks and seconds of play (64 ticks a second).
 #include "script/headless_host.h"
+#include "shell/difficulty.h"
 #include "solve/route_script.h"
 #include "solve/solver.h"
 
@@ -9,11 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
-#include <string_view>
 
 namespace {
 
@@ -48,11 +47,10 @@ Figures solveOnce(std::size_t option)
 
 int main()
 {
-    constexpr std::array<std::string_view, 4> words{"easy", "medium", "hard", "impossible"};
     std::printf("%-11s %4s %6s %7s %7s %5s %8s %12s %9s\n", "difficulty", "win", "ticks", "play s", "squares", "lives",
                 "solve s", "states", "peak RSS");
     int status = 0;
-    for (std::size_t option = 0; option < words.size(); ++option) {
+    for (std::size_t option = 0; option < rollumo::kDifficulties.size(); ++option) {
         int fds[2];
         if (pipe(fds) != 0) return 1;
         const pid_t child = fork();
@@ -71,13 +69,13 @@ int main()
         rusage usage{};
         wait4(child, &wstatus, 0, &usage);
         if (n != static_cast<ssize_t>(sizeof f) || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-            std::printf("%-11s failed\n", words[option].data());
+            std::printf("%-11s failed\n", rollumo::kDifficulties[option].word.data());
             status = 1;
             continue;
         }
-        std::printf("%-11s %4s %6ld %7.2f %7d %5d %8.2f %12llu %6ld MB\n", words[option].data(), f.won ? "yes" : "no",
-                    f.ticks, static_cast<double>(f.ticks) / 64, f.squares, f.lives, f.seconds, f.states,
-                    usage.ru_maxrss / 1024);
+        std::printf("%-11s %4s %6ld %7.2f %7d %5d %8.2f %12llu %6ld MB\n", rollumo::kDifficulties[option].word.data(),
+                    f.won ? "yes" : "no", f.ticks, static_cast<double>(f.ticks) / 64, f.squares, f.lives, f.seconds,
+                    f.states, usage.ru_maxrss / 1024);
     }
     return status;
 }

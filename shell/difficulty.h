@@ -10,16 +10,18 @@ namespace rollumo {
 
 struct Difficulty {
     std::string_view caption;
+    std::string_view word; // as the command lines name it
+
     i16 lives;
     i16 fast; // speed19 and speed13
     i16 slow; // the other six obstacles
 };
 
 inline constexpr std::array<Difficulty, 4> kDifficulties{{
-    {"Easy", 5, 60, 20},
-    {"Medium", 4, 80, 30},
-    {"Hard", 3, 100, 40},
-    {"Impossible", 1, 120, 60},
+    {"Easy", "easy", 5, 60, 20},
+    {"Medium", "medium", 4, 80, 30},
+    {"Hard", "hard", 3, 100, 40},
+    {"Impossible", "impossible", 1, 120, 60},
 }};
 
 // Writes the lives and the eight speeds of row `option` (0 to 3).

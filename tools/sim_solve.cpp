@@ -2,10 +2,10 @@
 
 #include "script/headless_host.h"
 #include "script/value_text.h"
+#include "shell/difficulty.h"
 #include "solve/route_script.h"
 #include "solve/solver.h"
 
-#include <array>
 #include <chrono>
 #include <sstream>
 #include <string_view>
@@ -13,7 +13,6 @@
 namespace rollumo {
 
 namespace {
-constexpr std::array<std::string_view, 4> kWords{"easy", "medium", "hard", "impossible"};
 constexpr std::string_view kFlag = "--solve";
 } // namespace
 
@@ -30,8 +29,8 @@ std::optional<SolveOption> readSolveOption(std::span<const char* const> args, st
     } else {
         return std::nullopt;
     }
-    for (std::size_t k = 0; k < kWords.size(); ++k)
-        if (word == kWords[k]) return SolveOption{k, std::string(word), ""};
+    for (std::size_t k = 0; k < kDifficulties.size(); ++k)
+        if (word == kDifficulties[k].word) return SolveOption{k, std::string(word), ""};
     return SolveOption{0, std::string(word),
                        "rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) +
                            "' (easy, medium, hard or impossible)"};

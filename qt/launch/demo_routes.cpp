@@ -4,16 +4,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace rollumo {
 
 std::vector<std::string> demoDifficulties()
 {
-    std::vector<std::string> out;
-    for (const Difficulty& row : kDifficulties) {
-        std::string word(row.caption);
-        for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        out.push_back(std::move(word));
-    }
+    std::vector<std::string> out(kDifficulties.size());
+    std::transform(kDifficulties.begin(), kDifficulties.end(), out.begin(),
+                   [](const Difficulty& row) { return std::string(row.word); });
     return out;
 }
 
