@@ -1,6 +1,7 @@
 #include "qt/host/qt_host.h"
 
 #include "program/program.h"
+#include "qt/accessibility/accessible_screen.h"
 #include "qt/host/screen_timer.h"
 #include "qt/windows/message_box.h"
 #include "qt/windows/screen_window.h"
@@ -77,6 +78,8 @@ void QtHost::screenLoaded(Screen& screen)
 {
     auto* w = new ScreenWindow(*this, screen);
     windows_[slot(screen)] = w;
+    // What the screen's load sets in its labels is told as it changes.
+    announceLabelChanges(*w);
     if (overlays_[slot(screen)]) {
         w->setOverlays(overlays_[slot(screen)]);
         w->follow();
@@ -194,6 +197,8 @@ void QtHost::followAll(ScreenWindow::Draw draw)
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         if (!windows_[i]) continue;
         windows_[i]->follow(draw);
+        // Screen readers hear what changed once the window shows it.
+        announceLabelChanges(*windows_[i]);
         followTimers(i);
     }
 }

@@ -4,7 +4,7 @@
 #include "qt/host/qt_host.h"
 #include "qt/windows/screen_window.h"
 #include "script/value_text.h"
-#include "script/whole_file.h"
+#include "shell/whole_file.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -5,7 +5,6 @@
 #include "qt/render/font_mapping.h"
 #include "qt/render/layer_painter.h"
 #include "qt/render/twips.h"
-#include "qt/windows/accessible_screen.h"
 #include "qt/windows/face_button.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
@@ -149,7 +148,6 @@ void ScreenWindow::follow(Draw draw)
     if (!attached_) return;
     for (const Child& child : children_) followChild(child);
     followGroups();
-    announceLabelChanges(*this);
     const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext(), overlays());
     if (dirty.isEmpty()) return;
     if (!surface_) update(logicalCover(dirty, devicePixelRatio()));

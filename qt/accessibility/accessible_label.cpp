@@ -1,4 +1,4 @@
-#include "qt/windows/accessible_label.h"
+#include "qt/accessibility/accessible_label.h"
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/twips.h"

@@ -1,7 +1,7 @@
-#include "qt/windows/accessible_screen.h"
+#include "qt/accessibility/accessible_screen.h"
 
-#include "qt/windows/accessible_label.h"
-#include "qt/windows/accessible_text.h"
+#include "qt/accessibility/accessible_label.h"
+#include "qt/accessibility/accessible_text.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/screen_window.h"
 #include "shell/screen.h"

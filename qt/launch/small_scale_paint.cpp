@@ -1,4 +1,4 @@
-#include "qt/windows/small_scale_paint.h"
+#include "qt/launch/small_scale_paint.h"
 
 #include <QGuiApplication>
 #include <QPaintEngine>
