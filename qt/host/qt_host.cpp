@@ -5,6 +5,7 @@
 #include "qt/host/screen_timer.h"
 #include "qt/windows/message_box.h"
 #include "qt/windows/screen_window.h"
+#include "shell/overload.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,13 +89,16 @@ void QtHost::screenLoaded(Screen& screen)
     timers.clear();
     const auto controls = screen.controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (!std::holds_alternative<Timer*>(controls[i].ptr)) continue;
-        timers.emplace_back(new ScreenTimer(
-            i, [this] { return clockNanos(); },
-            [this, &screen, i](const TickPacer::Due& due, TickPacer::Nanos period, TickPacer::Nanos now) {
-                runTicks(screen, i, due, period, now);
-            },
-            w));
+        const auto timer = [&](Timer*) {
+            timers.emplace_back(new ScreenTimer(
+                i, [this] { return clockNanos(); },
+                [this, &screen, i](const TickPacer::Due& due, TickPacer::Nanos period, TickPacer::Nanos now) {
+                    runTicks(screen, i, due, period, now);
+                },
+                w));
+        };
+        std::visit(Overload{timer, [](OneOf<Shape, Label, CommandButton, OptionButton, Frame> auto*) {}},
+                   controls[i].ptr);
     }
     followTimers(slot(screen));
 }
@@ -108,7 +112,10 @@ void QtHost::followTimers(std::size_t slot)
     for (const auto& t : timers_[slot]) {
         if (!t) continue;
         if (scripted_ || boxOpen_) t->stop();
-        else t->follow(*std::get<Timer*>(controls[t->controlIndex()].ptr));
+        else
+            std::visit(Overload{[&](const Timer* timer) { t->follow(*timer); },
+                                [](OneOf<Shape, Label, CommandButton, OptionButton, Frame> auto*) {}},
+                       controls[t->controlIndex()].ptr);
     }
 }
 
