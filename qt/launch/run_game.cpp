@@ -136,8 +136,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         recording = std::move(*claimed);
     }
 
-    if (const auto why = missingDisplay(options.displayNamed)) {
-        reportNoDisplay(*why);
+    if (const auto display = displayGiven(options.displayNamed); !display) {
+        reportNoDisplay(display.why());
         return 1;
     }
     if (options.scale) qputenv("QT_SCALE_FACTOR", QByteArray::number(*options.scale));
