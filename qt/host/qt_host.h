@@ -1,7 +1,7 @@
 // The game's host on Qt Widgets: one window per loaded screen, real
 // timers, keys and clicks handed to the lifecycle, and the message boxes.
 // It adds no rule of its own; after each handled event it brings the
-// windows in line with the model.
+// windows in line with the model, then tells screen readers what changed.
 #pragma once
 
 #include "qt/host/tick_pacer.h"
