@@ -55,9 +55,7 @@ Result<std::string> routeScript(std::size_t option, const Solution& solution, co
     playToStart(program, option);
     const std::size_t timer = *game.find("gametimer");
     for (const Step& step : solution.route) {
-        if (!game.loaded()) {
-            return failure("the game ended before the route did");
-        }
+        if (!game.loaded()) return failure("the game ended before the route did");
         std::vector<std::pair<bool, i16>> keys;
         keysFor(game.dx, step.dx, vk::left, vk::right, keys);
         keysFor(game.dy, step.dy, vk::up, vk::down, keys);
@@ -68,17 +66,14 @@ Result<std::string> routeScript(std::size_t option, const Solution& solution, co
         program.lifecycle.timerTick(game, timer);
     }
     const GameState& s = program.state;
-    if (game.loaded() || !program.frmgameover.shown() || !program.frmgameover.c().lblwinner.Visible) {
+    if (game.loaded() || !program.frmgameover.shown() || !program.frmgameover.c().lblwinner.Visible)
         return failure("the route does not win");
-    }
-    if (s.squares != solution.squares || s.lives != solution.lives || s.score != solution.score) {
+    if (s.squares != solution.squares || s.lives != solution.lives || s.score != solution.score)
         return failure("the route wins with other figures than the search found");
-    }
     // The win's tick turned the game's course, so the last line is its
     // checkpoint.
-    if (body.empty() || !body.back().starts_with("# checkpoint ")) {
+    if (body.empty() || !body.back().starts_with("# checkpoint "))
         return failure("the route's recording does not end on a checkpoint");
-    }
 
     std::string searchTime;
     if (facts.seconds) {

@@ -111,11 +111,13 @@ void QtHost::followTimers(std::size_t slot)
     const auto controls = w->screen().controls();
     for (const auto& t : timers_[slot]) {
         if (!t) continue;
-        if (scripted_ || boxOpen_) t->stop();
-        else
-            std::visit(Overload{[&](const Timer* timer) { t->follow(*timer); },
-                                [](OneOf<Shape, Label, CommandButton, OptionButton, Frame> auto*) {}},
-                       controls[t->controlIndex()].ptr);
+        if (scripted_ || boxOpen_) {
+            t->stop();
+            continue;
+        }
+        std::visit(Overload{[&](const Timer* timer) { t->follow(*timer); },
+                            [](OneOf<Shape, Label, CommandButton, OptionButton, Frame> auto*) {}},
+                   controls[t->controlIndex()].ptr);
     }
 }
 
