@@ -35,8 +35,8 @@ check 2 err "rollumo-sim: write error: No space left on device" '"$sim" "$work/o
 check 2 err "rollumo-sim: write error: Bad file descriptor"     '"$sim" "$work/one.sim" >&-'
 check 2 err "rollumo-sim: write error: No space left on device" 'yes "dump" | head -n 1000 | "$sim" - > /dev/full'
 # Input that fails on its first read: standard input is a directory.
-check 2 err "error: line 1: cannot read: Is a directory"        '"$sim" < "$work/folder"'
-check 2 err "error: line 1: cannot read: Is a directory"        '"$sim" - < "$work/folder"'
+check 2 err "rollumo-sim: -:1: cannot read: Is a directory"        '"$sim" < "$work/folder"'
+check 2 err "rollumo-sim: -:1: cannot read: Is a directory"        '"$sim" - < "$work/folder"'
 check 2 out "event: load frmstart"                              '"$sim" < "$work/folder"'
 # A 300 MB line is passed over, not held: under a 200 MB limit on the
 # address space the next line still runs.
@@ -44,7 +44,7 @@ long='{ printf "set frmstart.Label1.Caption \""; head -c 300000000 /dev/zero | t
 if [ "$limit" != --no-memory-limit ]; then
     long="ulimit -v 200000; $long"
 fi
-check 2 err "error: line 1: line too long" "$long | \"\$sim\""
+check 2 err "rollumo-sim: -:1: line too long" "$long | \"\$sim\""
 check 2 out "lives = 0"                    "$long | \"\$sim\""
 # Memory that runs out on a line ends the run with an error line, not an
 # abort: ten captions of 1 MB fit in 40 MB, their dump does not.
@@ -56,12 +56,12 @@ if [ "$limit" != --no-memory-limit ]; then
     { cat "$work/captions.sim"; printf 'print lives\ndump\nprint level\n'; } > "$work/dump.sim"
     { cat "$work/captions.sim"; printf 'print lives\n'; } > "$work/no_dump.sim"
     check 0 out "lives = 0"                   'ulimit -v 40000; "$sim" "$work/no_dump.sim"'
-    check 2 err "error: line 12: out of memory" 'ulimit -v 40000; "$sim" "$work/dump.sim"'
+    check 2 err "rollumo-sim: $work/dump.sim:12: out of memory" 'ulimit -v 40000; "$sim" "$work/dump.sim"'
 fi
 
 # A line after the event that ends the program is an error.
-check 2 err "error: line 2: the program has ended" 'printf "click frmstart.cmdquit\nbogus line\n" | "$sim"'
-check 2 err "error: line 4: the program has ended" 'printf "click frmstart.cmdquit\n\n# a note\nprint lives\n" | "$sim" -'
+check 2 err "rollumo-sim: -:2: the program has ended" 'printf "click frmstart.cmdquit\nbogus line\n" | "$sim"'
+check 2 err "rollumo-sim: -:4: the program has ended" 'printf "click frmstart.cmdquit\n\n# a note\nprint lives\n" | "$sim" -'
 check 0 out "event: end"                           'printf "click frmstart.cmdquit\n\n# a note\n" | "$sim" -'
 # Verifying a file with no checkpoint.
 : > "$work/empty.sim"
@@ -77,8 +77,8 @@ check 2 err "rollumo-sim: unknown option '--x\\u009b\\xff\\u007f' (try 'rollumo-
 printf 'print lives\n' > "$work/caf$(printf '\303\251')$(printf '\302\233').sim"
 check 4 err "verify: $work/caf$(printf '\303\251')\\u009b.sim has no checkpoint" \
     '"$sim" --verify "$work/caf$(printf "\303\251\302\233").sim"'
-check 2 err "error: line 1: unknown command 'frob\\u009b31m'" 'printf "frob\302\23331m\n" | "$sim" -'
-check 2 err "error: line 1: unknown command 'frob\\x9b31m'"   'printf "frob\23331m\n" | "$sim" -'
+check 2 err "rollumo-sim: -:1: unknown command 'frob\\u009b31m'" 'printf "frob\302\23331m\n" | "$sim" -'
+check 2 err "rollumo-sim: -:1: unknown command 'frob\\x9b31m'"   'printf "frob\23331m\n" | "$sim" -'
 
 # Over a pipe, a line runs as soon as it has arrived, and its output (an
 # error line in its place among the events) is written before the next
@@ -98,15 +98,15 @@ answer() { # WANT: the next line the program writes; after one that never came, 
 say() { printf '%s\n' "$1" >&"${SIM[1]}"; }
 answer "event: load frmstart"
 answer "event: show frmstart"
-say "x";                      answer "error: line 1: unknown command 'x'"
+say "x";                      answer "rollumo-sim: -:1: unknown command 'x'"
 say "print lives";            answer "lives = 0"
 say "click frmstart.opt(2)";  say "print lives"; answer "lives = 0"
 say "click frmstart.cmdplay"; answer "event: unload frmstart"; answer "event: load frmgame"
 answer "event: show frmgame"
-say "tick 2 3";               answer "error: line 6: usage: tick [N] or tick S.T [N]"
+say "tick 2 3";               answer "rollumo-sim: -:6: usage: tick [N] or tick S.T [N]"
 say "print lives";            answer "lives = 3"
 say "close frmgame";          answer "event: unload frmgame"; answer "event: end"
-say "print level";            answer "error: line 9: the program has ended"
+say "print level";            answer "rollumo-sim: -:9: the program has ended"
 exec {SIM[1]}>&-
 rc=0
 wait "$sim_pid" || rc=$?

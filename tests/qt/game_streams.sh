@@ -84,7 +84,7 @@ recorded="head:#_recorded_by_rollumo_$version"
 #     and its messages.
 row "a read that fails" 2 'rollumo: cannot read /proc/self/mem: Input/output error' '' \
     '"$game" --replay /proc/self/mem --speed 0 --screenshot shot'
-row "a 300 MB line from a pipe is passed over" 2 'error: line 1: line too long' \
+row "a 300 MB line from a pipe is passed over" 2 'rollumo: /dev/fd/63:1: line too long' \
     'out=text:lives_=_0 shot-frmstart.png=png' \
     '"$game" --replay <(printf "set frmstart.Label1.Caption \""; head -c 300000000 /dev/zero | tr "\0" x
                         printf "\"\nprint lives\n") --speed 0 --screenshot shot > out'
@@ -92,11 +92,11 @@ row "the script ends the program" 1 \
     'rollumo: --screenshot: the script ended the program at line 1, so no window is left to picture' '' \
     '"$game" --replay "$fix/quit.sim" --speed 0 --screenshot shot'
 row "bad lines, then the script ends the program" 2 \
-    "error: line 1: unknown command 'bogus'
+    "rollumo: $fix/bad_quit.sim:1: unknown command 'bogus'
 rollumo: --screenshot: the script ended the program at line 2, so no window is left to picture" '' \
     '"$game" --replay "$fix/bad_quit.sim" --speed 0 --screenshot shot'
 row "a line after the end of the program" 2 \
-    "error: line 2: the program has ended
+    "rollumo: $fix/past_end.sim:2: the program has ended
 rollumo: --screenshot: the script ended the program at line 1, so no window is left to picture" '' \
     '"$game" --replay "$fix/past_end.sim" --speed 0 --screenshot shot'
 row "the replay is the file recorded: it reads the old one" 0 '' \
