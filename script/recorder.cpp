@@ -50,6 +50,9 @@ void Recorder::addLine(std::string& step, std::string_view line) const
 void Recorder::write(std::string& step)
 {
     if (!file_ || step.empty()) return;
+    // Whether the step leaves events after its last checkpoint.
+    const std::size_t lastLine = step.rfind('\n', step.size() - 2);
+    unchecked_ = !checkpointJson(std::string_view(step).substr(lastLine == std::string::npos ? 0 : lastLine + 1));
     const auto written = file_->writeStep(step);
     step.clear();
     if (written) return;
@@ -89,13 +92,19 @@ std::string Recorder::eventLine(const LifecycleEvent& e) const
     return {};
 }
 
-void Recorder::scriptSet(std::string_view line)
+void Recorder::scriptSet(std::string_view line, bool done)
 {
     if (!file_) return;
     std::string step;
+    if (done) {
+        addLine(step, line);
+        return write(step);
+    }
+    // What the game did since the last checkpoint is checked before the
+    // set may write over it.
+    const bool gameTicks = run_ && playTicks(*run_);
     endRun(step);
-    write(step);
-    addLine(step, line);
+    if (gameTicks || (step.empty() && unchecked_)) addLine(step, state_.line(program_));
     write(step);
 }
 

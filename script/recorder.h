@@ -38,9 +38,10 @@ public:
 
     bool stopped() const { return !file_; }
 
-    // A script's set line that wrote its value, in a recording of a
-    // replay: it changed the game as an event does.
-    void scriptSet(std::string_view line);
+    // A script's set line, in a recording of a replay: it changes the
+    // game as an event does. Told before it runs (`done` false), which
+    // ends a run of ticks, and after it wrote its value (`done` true).
+    void scriptSet(std::string_view line, bool done);
 
     void delivering(const LifecycleEvent& event) override;
     void handled(const LifecycleEvent& event) override;
@@ -70,6 +71,7 @@ private:
     CheckpointState state_;
     std::string stateBefore_; // before a click or a close, which may end the program
     Course courseBefore_{};
+    bool unchecked_ = false; // events written since the last checkpoint
 };
 
 } // namespace rollumo

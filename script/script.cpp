@@ -178,6 +178,14 @@ int ScriptRunner::exitCode() const
     return anyError_ ? 2 : 0;
 }
 
+void ScriptRunner::Watch::handled(const LifecycleEvent&)
+{
+    // The recorder saw the fatal error's state here, before the program
+    // took its screens away.
+    if (runner.program_.lifecycle.fatal() && !runner.fatalState_)
+        runner.fatalState_.emplace(runner.state_.json(runner.program_), dumpJson(runner.program_));
+}
+
 void ScriptRunner::verifyCheckpoints(std::string recording)
 {
     verifying_ = true;
@@ -361,7 +369,11 @@ void ScriptRunner::checkpoint(std::string_view comment, long long n)
         if (!uncheckedTimer(turn)) return noCheckpointAfter(std::move(turn));
     }
     // An older recorder's checkpoints hold what dump prints, no more.
-    const auto diff = firstDifference(*recorded, format_ == Format::Whole ? state_.json(program_) : dumpJson(program_));
+    const bool whole = format_ == Format::Whole;
+    const std::string replayed = fatalState_ ? (whole ? fatalState_->first : fatalState_->second)
+                                 : whole     ? state_.json(program_)
+                                             : dumpJson(program_);
+    const auto diff = firstDifference(*recorded, replayed);
     if (!diff) return fail(n, diff.why());
     if (!*diff) return;
     const StateDifference& d = **diff;
@@ -388,8 +400,10 @@ void ScriptRunner::runLine(std::string_view line, long long n)
     const auto& table = commands();
     const auto command = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
     if (command == table.end()) return fail(n, joined("unknown command '", name, "'"));
+    const bool set = onSet_ && command->name == "set";
+    if (set) onSet_(trim(line), false);
     if (const auto done = (this->*command->run)(*command, rest, n); !done) return fail(n, done.why());
-    if (onSet_ && command->name == "set") onSet_(trim(line));
+    if (set) onSet_(trim(line), true);
 }
 
 // "S.C" or "S.T": a screen and one of its controls.

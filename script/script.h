@@ -73,9 +73,10 @@ public:
     // Whether a last line without its line end is an error, and not run:
     // the recorder never writes one, so it is a line cut short.
     void requireLineEnds(bool on) { requireLineEnds_ = on; }
-    // Each set line that wrote its value is told to `written`, as it was
-    // written in the script: a recording of a replay carries it.
-    void onSet(std::function<void(std::string_view line)> written) { onSet_ = std::move(written); }
+    // Each set line is told to `setting` as it was written in the script:
+    // with `done` false before it runs, and again with `done` true once it
+    // has written its value. A recording of a replay carries it.
+    void onSet(std::function<void(std::string_view line, bool done)> setting) { onSet_ = std::move(setting); }
     // For a writer that waits for each answer: the output is flushed
     // before each error line, and before each line is read unless that
     // line has arrived already (its writer did not wait).
@@ -126,7 +127,7 @@ private:
     struct Watch final : EventObserver {
         explicit Watch(ScriptRunner& r) : runner(r) {}
         void delivering(const LifecycleEvent&) override { runner.state_.eventBegins(); }
-        void handled(const LifecycleEvent&) override {}
+        void handled(const LifecycleEvent&) override;
         void unloading(const Screen& screen) override { runner.state_.unloading(runner.program_, screen); }
         ScriptRunner& runner;
     };
@@ -163,7 +164,7 @@ private:
     std::ostream& err_;
     TickPace* pace_ = nullptr;
     std::function<void(std::string_view)> onReadFailure_;
-    std::function<void(std::string_view)> onSet_;
+    std::function<void(std::string_view, bool)> onSet_;
     std::string programName_ = "rollumo-sim";
     std::string inputName_ = "-"; // escaped for a terminal
     long long errors_ = 0;
@@ -179,8 +180,11 @@ private:
     Format format_ = Format::Unknown;
     CheckpointState state_;
     std::optional<Watch> watch_;
-    std::optional<Turn> turn_;      // its checkpoint must be the next line
-    std::optional<Turn> unchecked_; // held back until any checkpoint shows
+    // The state as a fatal error left it, before the program discarded
+    // its screens: what its checkpoint holds.
+    std::optional<std::pair<std::string, std::string>> fatalState_; // whole, and as dump prints it
+    std::optional<Turn> turn_;                                      // its checkpoint must be the next line
+    std::optional<Turn> unchecked_;                                 // held back until any checkpoint shows
     bool inputOver_ = false;
     bool anyError_ = false;
     bool verifying_ = false;

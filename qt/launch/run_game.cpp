@@ -175,7 +175,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
                                           options.screenshot);
         // A recording of a replay holds the script's set lines too: they
         // changed the game it shows.
-        if (recorder) replay->onSet([&recorder = *recorder](std::string_view set) { recorder.scriptSet(set); });
+        if (recorder)
+            replay->onSet([&recorder = *recorder](std::string_view set, bool done) { recorder.scriptSet(set, done); });
     }
     std::unique_ptr<GhostView> ghost;
     if (ghostScript) ghost = std::make_unique<GhostView>(host, program, std::move(ghostScript), *options.ghost);

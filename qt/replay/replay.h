@@ -37,9 +37,9 @@ public:
     // How long a message box shows before the replay answers it.
     static int boxMs(double speed);
 
-    // Each set line of the script that wrote its value is told to
-    // `written` as the script has it.
-    void onSet(std::function<void(std::string_view line)> written) { runner_.onSet(std::move(written)); }
+    // Each set line of the script is told to `setting`, before it runs and
+    // once it wrote its value (see ScriptRunner::onSet).
+    void onSet(std::function<void(std::string_view line, bool done)> setting) { runner_.onSet(std::move(setting)); }
 
     // Begins once the event loop runs.
     void start();
