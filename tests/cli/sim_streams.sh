@@ -126,5 +126,71 @@ if command -v script > /dev/null; then
     [ "$rc" = 0 ] || { echo "FAIL: at a terminal, after the end: $rc (124: still waiting)"; failures=$((failures + 1)); }
 fi
 
+# --- Rows with the whole of standard error and every file left: each
+#     snippet runs in a folder of its own, and names the files it must
+#     leave (NAME=same:FILE byte for byte the file of $work, NAME any).
+n=0
+row() { # NAME EXIT STDERR FILES SNIPPET
+    local name=$1 want_rc=$2 want_err=$3 files=$4 snippet=$5
+    local dir=$work/rows/$((n += 1))
+    mkdir -p "$dir"
+    local rc=0
+    (cd "$dir" && bash -c "$snippet" > /dev/null 2> "$work/err") || rc=$?
+    local why=()
+    [ "$rc" -eq "$want_rc" ] || why+=("exit $rc, want $want_rc")
+    [ "$(cat "$work/err")" = "$want_err" ] || why+=("stderr '$(head -c 600 "$work/err")', want '$want_err'")
+    local want_names=() entry
+    for entry in $files; do want_names+=("${entry%%=*}"); done
+    local got want
+    got=$(ls -A "$dir" | sort | tr '\n' ' ')
+    want=$(printf '%s\n' "${want_names[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
+    [ "$got" = "$want" ] || why+=("files '$got', want '$want'")
+    for entry in $files; do
+        local check=${entry#*=}
+        [ "$check" = "$entry" ] && continue
+        cmp -s "$dir/${entry%%=*}" "$work/${check#same:}" || why+=("${entry%%=*} is not ${check#same:}")
+    done
+    if [ ${#why[@]} -gt 0 ]; then
+        echo "FAIL: $name:"
+        printf '  %s\n' "${why[@]}"
+        failures=$((failures + 1))
+    fi
+}
+
+# An empty FILE is bad usage; only - reads standard input.
+row "an empty SCRIPT" 2 'rollumo-sim: FILE is empty' '' 'echo "print lives" | "$sim" ""'
+row "an empty --verify FILE" 2 'rollumo-sim: FILE is empty' '' 'echo "print lives" | "$sim" --verify ""'
+row "--verify=" 2 'rollumo-sim: FILE is empty' '' 'echo "print lives" | "$sim" --verify='
+row "an unset variable as the FILE" 2 'rollumo-sim: FILE is empty' '' 'unset REC; "$sim" --verify "$REC" < /dev/null'
+row "- reads standard input" 0 '' 'out' 'echo "print lives" | "$sim" - > out && grep -qx "lives = 0" out'
+
+# A recording as an older recorder wrote it (its checkpoint what dump
+# prints), which still verifies; then the same cut as a kill or a full
+# disk could cut it.
+{ printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\n# checkpoint '
+  printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\ndump\n' | "$sim" | tail -n 1; } > "$work/started.sim"
+if ! "$sim" --verify "$work/started.sim" > /dev/null 2>&1; then
+    echo "FAIL: an old recording's checkpoint (what dump prints) does not verify"; failures=$((failures + 1))
+fi
+{ cat "$work/started.sim"; printf 'tick 1'; } > "$work/torn.sim"
+{ cat "$work/started.sim"; printf 'keydown 38\ntick 13\n'; } > "$work/cut.sim"
+row "a last line without its end" 2 'rollumo-sim: torn.sim:4: the line has no end' 'torn.sim=same:torn.sim' \
+    'cp "$work/torn.sim" . && "$sim" --verify torn.sim'
+row "a recording that ends after a turn, before its checkpoint" 4 \
+    'verify: cut.sim ends before its last checkpoint' 'cut.sim=same:cut.sim' \
+    'cp "$work/cut.sim" . && "$sim" --verify cut.sim'
+row "a plain run takes a last line without its end" 0 '' '' 'printf "print lives" | "$sim" -'
+
+# Twenty error lines of one file, then how many more there were.
+yes "$(printf 'bogus\302\233')" | head -n 5000 > "$work/bogus.sim"
+err20=$(for i in $(seq 20); do printf "rollumo-sim: bogus.sim:%d: unknown command 'bogus\\\\u009b'\n" "$i"; done)
+row "5000 bad lines" 2 "$err20
+rollumo-sim: bogus.sim: 4980 more errors" 'bogus.sim=same:bogus.sim' 'cp "$work/bogus.sim" . && "$sim" bogus.sim'
+row "bytes of no script, from a pipe" 2 "$(printf '%s\n' "$err20" | sed 's/bogus\.sim:/-:/')
+rollumo-sim: -: 4980 more errors" '' '"$sim" < "$work/bogus.sim"'
+# Binary noise: at most 21 lines, whatever it holds.
+row "a megabyte of /dev/urandom" 0 '' '' \
+    'head -c 1000000 /dev/urandom | "$sim" 2> err; [ "$(wc -l < err)" -le 21 ] && [ "$(wc -c < err)" -lt 20000 ]; r=$?; rm err; exit $r'
+
 [ "$failures" -eq 0 ] && echo "all stream cases pass"
 exit $((failures > 0))
