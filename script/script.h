@@ -100,6 +100,8 @@ public:
     // line was an error, else 0.
     int exitCode() const;
     bool anyError() const { return anyError_; }
+    // Error lines so far, those not shown among them.
+    long long errorCount() const { return errors_; }
 
     Program& program() { return program_; }
 
