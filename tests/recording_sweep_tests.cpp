@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,12 +97,30 @@ std::string courseOf(const std::string& script)
     return out.str();
 }
 
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A verify failure that names where: a line of the file, or its end.
 bool namesItsLine(const std::string& err)
 {
-    static const std::regex named(
-        R"(^(verify|rollumo-sim): game\.sim(:[0-9]+: .+| ends before its last checkpoint)\n)");
-    return std::regex_search(err, named);
+    if (err == "verify: game.sim ends before its last checkpoint\n") return true;
+    for (const std::string_view head : {"verify: game.sim:", "rollumo-sim: game.sim:"}) {
+        if (!err.starts_with(head)) continue;
+        const std::string_view rest = std::string_view(err).substr(head.size());
+        const std::size_t colon = rest.find(": ");
+        return colon != std::string_view::npos && allDigits(rest.substr(0, colon)) && rest.size() > colon + 3;
+    }
+    return false;
+}
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
 }
 
 // Edits of one line that may change the game: other counts, the other
@@ -110,20 +128,18 @@ bool namesItsLine(const std::string& err)
 std::vector<std::string> editsOf(const std::string& line)
 {
     std::vector<std::string> out;
-    std::smatch m;
-    static const std::regex tick(R"(^tick( \S+\.\S+)? ([0-9]+)$)");
-    static const std::regex key(R"(^key(down|up) ([0-9]+)(.*)$)");
-    if (std::regex_match(line, m, tick)) {
-        const long long n = std::stoll(m[2]);
-        const std::string head = "tick" + m[1].str() + " ";
+    const auto w = wordsOf(line);
+    if (!w.empty() && w[0] == "tick" && w.size() <= 3 && allDigits(w.back())) {
+        const long long n = std::stoll(w.back());
+        const std::string head = w.size() == 3 ? "tick " + w[1] + " " : "tick ";
         for (const long long other : {n + 1, n - 1, n + 2500, 0LL})
             if (other >= 0 && other != n) out.push_back(head + std::to_string(other));
-    } else if (std::regex_match(line, m, key)) {
-        const int code = std::stoi(m[2]);
-        const std::string other = m[1] == "down" ? "keyup " : "keydown ";
-        out.push_back(other + m[2].str() + m[3].str());
-        if (code >= 37 && code <= 40)
-            out.push_back("key" + m[1].str() + " " + std::to_string(37 + (code - 37 + 1) % 4) + m[3].str());
+    } else if (w.size() >= 2 && (w[0] == "keydown" || w[0] == "keyup") && allDigits(w[1])) {
+        std::string modifiers;
+        for (std::size_t i = 2; i < w.size(); ++i) modifiers += " " + w[i];
+        const int code = std::stoi(w[1]);
+        out.push_back((w[0] == "keydown" ? "keyup " : "keydown ") + w[1] + modifiers);
+        if (code >= 37 && code <= 40) out.push_back(w[0] + " " + std::to_string(37 + (code - 37 + 1) % 4) + modifiers);
     }
     if (!line.starts_with("#") && !line.empty()) out.emplace_back(); // the line dropped
     return out;
@@ -134,12 +150,23 @@ std::vector<std::string> editsOf(const std::string& line)
 std::vector<std::string> checkpointEditsOf(const std::string& line)
 {
     std::vector<std::string> out;
-    if (!line.starts_with("# checkpoint {")) return out;
-    static const std::regex member(R"re("([^"]+)":("(?:[^"\\]|\\.)*"|[^,}]+))re");
+    constexpr std::string_view mark = "# checkpoint {";
+    if (!line.starts_with(mark)) return out;
     std::size_t index = 0;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), member); it != std::sregex_iterator();
-         ++it, ++index) {
-        const std::string name = (*it)[1], value = (*it)[2];
+    for (std::size_t at = mark.size(); at < line.size() && line[at] == '"'; ++index) {
+        const std::size_t nameEnd = line.find('"', at + 1);
+        const std::string name = line.substr(at + 1, nameEnd - at - 1);
+        const std::size_t valueAt = nameEnd + 2; // past the colon
+        std::size_t valueEnd = valueAt;
+        if (line[valueAt] == '"') {
+            for (valueEnd = valueAt + 1; line[valueEnd] != '"'; ++valueEnd)
+                if (line[valueEnd] == '\\') ++valueEnd;
+            ++valueEnd;
+        } else {
+            while (line[valueEnd] != ',' && line[valueEnd] != '}') ++valueEnd;
+        }
+        const std::string value = line.substr(valueAt, valueEnd - valueAt);
+        at = valueEnd + 1;
         if (name != "checkpoint.random" && name != "end.frmgame.shpball.Top" && name != "end.frmgame.lbltime.Caption" &&
             index % 97 != 5)
             continue;
@@ -148,8 +175,7 @@ std::vector<std::string> checkpointEditsOf(const std::string& line)
         else if (value == "false") changed = "true";
         else if (value.front() == '"') changed = value.substr(0, value.size() - 1) + "x\"";
         else changed = value + "1";
-        const auto at = static_cast<std::size_t>(it->position(2));
-        out.push_back(line.substr(0, at) + changed + line.substr(at + value.size()));
+        out.push_back(line.substr(0, valueAt) + changed + line.substr(valueEnd));
     }
     return out;
 }
@@ -181,7 +207,7 @@ TEST(VerifySweep, EveryEditThatChangesTheGameFailsAndNamesItsLine)
         ASSERT_EQ(verify(recording).exitCode, 0) << r.name << ": " << verify(recording).err;
         const std::string course = courseOf(recording);
         const auto lines = linesOf(recording);
-        int changing = 0, kept = 0;
+        int changing = 0, kept = 0, checkpointEdits = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             auto edits = editsOf(lines[i]);
             const auto values = checkpointEditsOf(lines[i]);
@@ -203,6 +229,7 @@ TEST(VerifySweep, EveryEditThatChangesTheGameFailsAndNamesItsLine)
                 }
             }
             for (const std::string& edit : values) {
+                ++checkpointEdits;
                 auto changed = lines;
                 changed[i] = edit;
                 ++changing;
@@ -214,14 +241,20 @@ TEST(VerifySweep, EveryEditThatChangesTheGameFailsAndNamesItsLine)
         // The sweep met the game: most edits change it.
         EXPECT_GT(changing, 50) << r.name;
         EXPECT_GT(changing, kept) << r.name;
+        EXPECT_GT(checkpointEdits, 20) << r.name;
     }
 }
 
 TEST(VerifySweep, EditsThatLeaveTheGameAlonePass)
 {
     const std::string recording = recordReplay(golden("full_game_easy.sim"));
-    const auto crlf = [](const std::string& text) { return std::regex_replace(text, std::regex("\n"), "\r\n"); };
-    const auto cr = [](const std::string& text) { return std::regex_replace(text, std::regex("\n"), "\r"); };
+    const auto ends = [](const std::string& text, const std::string& end) {
+        std::string out;
+        for (const std::string& line : linesOf(text)) out += line + end;
+        return out;
+    };
+    const auto crlf = [&](const std::string& text) { return ends(text, "\r\n"); };
+    const auto cr = [&](const std::string& text) { return ends(text, "\r"); };
     const auto blanks = [](const std::string& text) {
         std::string out;
         for (const std::string& line : linesOf(text)) out += "  " + line + " \t\n\n";
