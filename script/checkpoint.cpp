@@ -1,6 +1,9 @@
 #include "script/checkpoint.h"
 
 #include "script/names.h"
+#include "script/value_text.h"
+
+#include <algorithm>
 
 #include <unordered_map>
 #include <utility>
@@ -11,6 +14,8 @@ namespace rollumo {
 namespace {
 
 constexpr std::string_view kMark = "# checkpoint ";
+constexpr std::string_view kRandom = "checkpoint.random";
+constexpr std::string_view kPlayAtEnd = "end.";
 
 using Entries = std::vector<std::pair<std::string_view, std::string_view>>;
 
@@ -98,11 +103,30 @@ std::string courseChange(const Course& before, const Course& after)
     return went("level", before.level, after.level);
 }
 
-std::string checkpointLine(Program& program)
+void CheckpointState::unloading(Program& program, const Screen& screen)
 {
-    std::string line(kMark);
-    line += dumpJson(program);
-    return line;
+    if (&screen != &program.frmgame) return;
+    std::string members = "{";
+    addScreenMembers(members, program, program.frmgame, kPlayAtEnd);
+    playAtEnd_ = members.substr(1);
+}
+
+std::string CheckpointState::json(Program& program) const
+{
+    std::string out = dumpJson(program);
+    out.pop_back(); // its closing brace
+    out += joined(",\"", kRandom, "\":", std::to_string(program.random.state()));
+    if (!playAtEnd_.empty()) out += joined(",", playAtEnd_);
+    out += '}';
+    return out;
+}
+
+std::string CheckpointState::line(Program& program) const { return joined(kMark, json(program)); }
+
+bool holdsWholeState(std::string_view json)
+{
+    const auto entries = readFlatObject(json);
+    return entries && std::any_of(entries->begin(), entries->end(), [](const auto& e) { return e.first == kRandom; });
 }
 
 std::optional<std::string_view> checkpointJson(std::string_view comment)

@@ -1,8 +1,11 @@
-// A checkpoint: the program's whole state as `dump` prints it, stored in a
-// recording as a comment line, so that rollumo-sim skips it when it plays
-// the recording and checks it when it verifies one. A recording has one
-// after every event that turns the game's course; verifying checks that
-// the replay turns at those lines and nowhere else.
+// A checkpoint: the program's whole state as `dump` prints it, with the
+// random source's state and, after the event that ended a game, the play
+// screen as that event left it; stored in a recording as a comment line,
+// so that rollumo-sim skips it when it plays the recording and checks it
+// when it verifies one. A recording has one after every event that turns
+// the game's course and after every run of a timer other than the play
+// screen's; verifying checks that the replay turns at those lines and
+// nowhere else.
 #pragma once
 
 #include "program/program.h"
@@ -14,8 +17,29 @@
 
 namespace rollumo {
 
-// The comment line that holds the program's state now.
-std::string checkpointLine(Program& program);
+// The state a checkpoint holds, kept beside the program by whoever writes
+// or checks checkpoints: it must see each event begin and each screen
+// unload, so that it holds the play screen of a game that just ended.
+class CheckpointState {
+public:
+    // Before each event's handler, after any checkpoint of the state
+    // before it was taken.
+    void eventBegins() { playAtEnd_.clear(); }
+    void unloading(Program& program, const Screen& screen);
+
+    // The comment line of the state now.
+    std::string line(Program& program) const;
+    // Its JSON object.
+    std::string json(Program& program) const;
+
+private:
+    std::string playAtEnd_; // members "end.frmgame.NAME", each with its comma
+};
+
+// Whether a checkpoint's JSON is of the form above; one that holds only
+// what dump prints comes from an older recorder, and is compared with
+// dump alone.
+bool holdsWholeState(std::string_view json);
 
 // The state a checkpoint comment holds; nullopt for any other comment.
 std::optional<std::string_view> checkpointJson(std::string_view comment);

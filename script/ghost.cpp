@@ -1,9 +1,12 @@
 #include "script/ghost.h"
 
 #include "script/simulation.h"
+#include "script/value_text.h"
+#include "shell/difficulty.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace rollumo {
 
@@ -26,8 +29,8 @@ struct Ghost::Pass {
     std::size_t gametimer = *sim.program.frmgame.find("gametimer");
 };
 
-Ghost::Ghost(Program& live, std::unique_ptr<std::istream> script, std::ostream& err)
-    : live_(live), liveClock_(live), script_(std::move(script)), err_(err)
+Ghost::Ghost(Program& live, std::unique_ptr<std::istream> script, std::ostream& err, std::string name)
+    : live_(live), liveClock_(live), script_(std::move(script)), err_(err), name_(std::move(name))
 {
     firstLiveGame_ = std::max(1LL, liveClock_.games());
     startPass();
@@ -47,6 +50,8 @@ bool Ghost::startPass()
         script_->clear();
         if (pass_->clock.games() > 0) script_->seekg(0);
         if (pass_->clock.games() == 0 || !*script_) {
+            if (passes_ == 1 && pass_->clock.games() == 0 && !pass_->sim.program.lifecycle.fatal())
+                err_ << "rollumo: " << escapedForTerminal(name_) << ": no game in it, so the ghost shows nothing\n";
             over_ = true;
             return false;
         }
@@ -55,6 +60,7 @@ bool Ghost::startPass()
     pass_.reset();
     // Bad lines were told the first time through.
     pass_ = std::make_unique<Pass>(nowhere_, passes_ == 0 ? err_ : nowhere_);
+    pass_->sim.runner.nameInput("rollumo", name_);
     pass_->sim.runner.setPace(this);
     ++passes_;
     return true;
@@ -100,6 +106,12 @@ void Ghost::advance()
             bytes += runner.bytesRead() - before;
             continue;
         }
+        if (pass_->sim.program.lifecycle.fatal() && !fatalTold_) {
+            fatalTold_ = true;
+            err_ << "rollumo: " << escapedForTerminal(name_);
+            if (const auto line = runner.endLine()) err_ << ':' << *line;
+            err_ << ": the ghost's game stopped with a fatal error; the ghost shows no more of it\n";
+        }
         // The script is over. If the live game has gone past its last
         // game, the next live game takes its first again.
         if (pass_->clock.games() >= pairedGame() || !startPass()) return;
@@ -108,7 +120,42 @@ void Ghost::advance()
 
 void Ghost::delivering(const LifecycleEvent&) {}
 
-void Ghost::handled(const LifecycleEvent&) { advance(); }
+void Ghost::handled(const LifecycleEvent&)
+{
+    advance();
+    tellDifference();
+}
+
+namespace {
+
+// The row of the difficulty table a game is played at, from its
+// obstacles' speeds (each turns its sign where it bounces); none for
+// speeds a script wrote.
+const Difficulty* difficultyOf(const GameState& s)
+{
+    for (const Difficulty& row : kDifficulties)
+        if (std::abs(s.speed19) == row.fast && std::abs(s.speed14) == row.slow) return &row;
+    return nullptr;
+}
+
+} // namespace
+
+void Ghost::tellDifference()
+{
+    if (difficultyTold_ || over_ || !liveClock_.playing()) return;
+    const PlayClock& clock = pass_->clock;
+    if (clock.games() != pairedGame() || !clock.playing()) return;
+    const GameState& ghost = pass_->sim.program.state;
+    const GameState& live = live_.state;
+    if (difficultyOf(ghost) == difficultyOf(live)) return;
+    difficultyTold_ = true;
+    const auto caption = [](const GameState& s) {
+        const Difficulty* row = difficultyOf(s);
+        return std::string(row ? row->caption : "another difficulty");
+    };
+    err_ << "rollumo: " << escapedForTerminal(name_) << ": the ghost plays a game at " << caption(ghost)
+         << ", beside this one at " << caption(live) << '\n';
+}
 
 bool Ghost::anyError() const { return errors_ || (passes_ == 1 && pass_->sim.runner.anyError()); }
 

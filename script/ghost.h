@@ -19,14 +19,18 @@
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 namespace rollumo {
 
 class Ghost final : public EventObserver, private TickPace {
 public:
     // Watches `live` from now on. Bad lines of the script are reported on
-    // `err` as rollumo-sim reports them, the first time through only.
-    Ghost(Program& live, std::unique_ptr<std::istream> script, std::ostream& err);
+    // `err` as rollumo-sim reports them, the first time through only, as
+    // "rollumo: NAME:N: REASON". What the ghost cannot show is told there
+    // once: a script with no game, a game at another difficulty than the
+    // live one, a game that stopped with a fatal error.
+    Ghost(Program& live, std::unique_ptr<std::istream> script, std::ostream& err, std::string name = "-");
     ~Ghost() override;
     Ghost(const Ghost&) = delete;
     Ghost& operator=(const Ghost&) = delete;
@@ -51,6 +55,8 @@ private:
     long long pairedGame() const;
     void advance();
     bool startPass();
+    // Tells once what the paired game shows unlike the live one.
+    void tellDifference();
 
     // Discards what is written to it.
     struct Discard final : std::streambuf {
@@ -69,6 +75,9 @@ private:
     long long ticksLeft_ = 0;     // for this live event
     bool errors_ = false;         // in a pass before this one
     bool over_ = false;           // the script has nothing more to give
+    std::string name_;            // the script's, as messages name it
+    bool fatalTold_ = false;
+    bool difficultyTold_ = false;
 };
 
 } // namespace rollumo

@@ -125,7 +125,7 @@ LineReader::Read LineReader::nextLine()
         --number_;
         return {Kind::End, {}};
     }
-    return {Kind::Line, line_};
+    return {Kind::Line, line_, true};
 }
 
 LineReader::Read LineReader::skipPiece()

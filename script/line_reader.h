@@ -28,6 +28,7 @@ public:
     struct Read {
         Kind kind;
         std::string_view text; // the line; for Failed, why
+        bool unended = false;  // a Line the input ended within, before its line end
     };
     // The next line, or the next piece of one too long; its text lasts
     // until the next call. A piece reads no more than the limit.

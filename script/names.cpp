@@ -285,35 +285,44 @@ Result<void> writeValue(Program& program, const Target& t, std::string_view text
                       f);
 }
 
+namespace {
+
+// Appends `"key":value` to a JSON object's members.
+void addMember(std::string& out, std::string_view key, const std::string& value)
+{
+    if (out.size() > 1) out += ',';
+    out += quoted(key);
+    out += ':';
+    out += value;
+}
+
+} // namespace
+
+void addScreenMembers(std::string& out, Program& program, Screen& screen, std::string_view prefix)
+{
+    const std::string at = joined(prefix, screen.name(), ".");
+    if (screen.id() == ScreenId::frmgame) {
+        addMember(out, joined(at, "ScaleTop"), singleText(program.frmgame.ScaleTop()));
+        addMember(out, joined(at, "ScaleHeight"), singleText(program.frmgame.ScaleHeight()));
+    }
+    for (const ControlRef& ref : screen.controls()) {
+        for (const auto& [propName, property] : kProperties) {
+            const Field f = fieldOf(ref.ptr, property);
+            if (std::holds_alternative<std::monostate>(f)) continue;
+            addMember(out, joined(at, ref.name, ".", propName), fieldText(f, true));
+        }
+    }
+}
+
 std::string dumpJson(Program& program)
 {
     std::string out = "{";
-    bool first = true;
-    const auto add = [&](std::string_view key, const std::string& value) {
-        if (!first) out += ',';
-        first = false;
-        out += quoted(key);
-        out += ':';
-        out += value;
-    };
-    for (Screen* s : program.screens()) add(joined(s->name(), ".state"), quoted(stateText(*s)));
-    for (const auto& v : kGameVars) add(v.name, std::to_string(program.state.*v.member));
-    for (const auto& v : kScreenVars) add(joined("frmgame.", v.name), std::to_string(program.frmgame.*v.member));
-    for (Screen* s : program.screens()) {
-        if (!s->loaded()) continue;
-        const std::string prefix = joined(s->name(), ".");
-        if (s->id() == ScreenId::frmgame) {
-            add(joined(prefix, "ScaleTop"), singleText(program.frmgame.ScaleTop()));
-            add(joined(prefix, "ScaleHeight"), singleText(program.frmgame.ScaleHeight()));
-        }
-        for (const ControlRef& ref : s->controls()) {
-            for (const auto& [propName, property] : kProperties) {
-                const Field f = fieldOf(ref.ptr, property);
-                if (std::holds_alternative<std::monostate>(f)) continue;
-                add(joined(prefix, ref.name, ".", propName), fieldText(f, true));
-            }
-        }
-    }
+    for (Screen* s : program.screens()) addMember(out, joined(s->name(), ".state"), quoted(stateText(*s)));
+    for (const auto& v : kGameVars) addMember(out, v.name, std::to_string(program.state.*v.member));
+    for (const auto& v : kScreenVars)
+        addMember(out, joined("frmgame.", v.name), std::to_string(program.frmgame.*v.member));
+    for (Screen* s : program.screens())
+        if (s->loaded()) addScreenMembers(out, program, *s, "");
     out += '}';
     return out;
 }

@@ -53,4 +53,8 @@ Result<void> writeValue(Program& program, const Target& target, std::string_view
 // every control of every loaded screen.
 std::string dumpJson(Program& program);
 
+// Appends the members dump gives a loaded screen to `out`, a JSON object
+// begun with its "{", each name after `prefix`.
+void addScreenMembers(std::string& out, Program& program, Screen& screen, std::string_view prefix);
+
 } // namespace rollumo

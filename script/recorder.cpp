@@ -16,7 +16,14 @@ Recorder::Recorder(Program& program, std::unique_ptr<LineSink> file, std::ostrea
 
 Recorder::~Recorder()
 {
-    writeTicks();
+    if (file_ && run_) {
+        // The ticks played since the last event, and where they led.
+        std::string step;
+        const bool gameTimer = playTicks(*run_);
+        endRun(step);
+        if (gameTimer) addLine(step, state_.line(program_));
+        write(step);
+    }
     program_.lifecycle.stopObserving(*this);
 }
 
@@ -27,29 +34,46 @@ void Recorder::writeHeader(std::string_view version, std::string_view options)
     localtime_r(&now, &local);
     char date[40];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S%z", &local);
-    write(joined("# recorded by rollumo ", version));
-    write(joined("# date: ", date));
-    write(joined("# options:", options.empty() ? "" : " ", options));
+    std::string step;
+    addLine(step, joined("# recorded by rollumo ", version));
+    addLine(step, joined("# date: ", date));
+    addLine(step, joined("# options:", options.empty() ? "" : " ", options));
+    write(step);
 }
 
-void Recorder::write(std::string_view line)
+void Recorder::addLine(std::string& step, std::string_view line) const
 {
-    if (!file_) return;
-    const auto written = file_->writeLine(line);
+    step += line;
+    step += '\n';
+}
+
+void Recorder::write(std::string& step)
+{
+    if (!file_ || step.empty()) return;
+    // Whether the step leaves events after its last checkpoint.
+    const std::size_t lastLine = step.rfind('\n', step.size() - 2);
+    unchecked_ = !checkpointJson(std::string_view(step).substr(lastLine == std::string::npos ? 0 : lastLine + 1));
+    const auto written = file_->writeStep(step);
+    step.clear();
     if (written) return;
     err_ << "rollumo: recording to " << escapedForTerminal(file_->path()) << " stopped: " << written.why() << '\n';
     file_.reset();
 }
 
-void Recorder::writeTicks()
+void Recorder::endRun(std::string& step)
 {
     if (!run_) return;
     const TickRun run = *run_;
     run_.reset();
     const std::string count = std::to_string(run.count);
-    const bool gameTimer = run.screen == &program_.frmgame && run.timer == program_.frmgame.find("gametimer");
-    if (gameTimer) return write(joined("tick ", count));
-    write(joined("tick ", run.screen->name(), ".", run.screen->layoutControls()[run.timer].name, " ", count));
+    if (playTicks(run)) return addLine(step, joined("tick ", count));
+    addLine(step, joined("tick ", run.screen->name(), ".", run.screen->layoutControls()[run.timer].name, " ", count));
+    addLine(step, state_.line(program_));
+}
+
+bool Recorder::playTicks(const TickRun& run) const
+{
+    return run.screen == &program_.frmgame && run.timer == program_.frmgame.find("gametimer");
 }
 
 std::string Recorder::eventLine(const LifecycleEvent& e) const
@@ -68,34 +92,66 @@ std::string Recorder::eventLine(const LifecycleEvent& e) const
     return {};
 }
 
+void Recorder::scriptSet(std::string_view line, bool done)
+{
+    if (!file_) return;
+    std::string step;
+    if (done) {
+        addLine(step, line);
+        return write(step);
+    }
+    // What the game did since the last checkpoint is checked before the
+    // set may write over it.
+    const bool gameTicks = run_ && playTicks(*run_);
+    endRun(step);
+    if (gameTicks || (step.empty() && unchecked_)) addLine(step, state_.line(program_));
+    write(step);
+}
+
 void Recorder::delivering(const LifecycleEvent& event)
 {
     if (!file_) return;
+    // A run of ticks ends at any other event, and is written with the
+    // state it led to.
+    const bool sameRun = event.kind == LifecycleEvent::Kind::Tick && run_ && run_->screen == &event.screen &&
+                         run_->timer == event.control;
+    if (!sameRun && run_) {
+        std::string step;
+        endRun(step);
+        write(step);
+        if (!file_) return;
+    }
     courseBefore_ = courseOf(program_);
     // Only a button or a window's close ends the program; a snapshot of
     // the state is taken now, and written if it does.
     if (event.kind == LifecycleEvent::Kind::Click || event.kind == LifecycleEvent::Kind::Close)
-        stateBefore_ = checkpointLine(program_);
+        stateBefore_ = state_.line(program_);
+    state_.eventBegins();
 }
+
+void Recorder::unloading(const Screen& screen) { state_.unloading(program_, screen); }
 
 void Recorder::handled(const LifecycleEvent& event)
 {
     if (!file_) return;
     const Lifecycle& life = program_.lifecycle;
     const bool turned = courseOf(program_) != courseBefore_;
+    std::string step;
     if (event.kind == LifecycleEvent::Kind::Tick) {
-        if (run_ && run_->screen == &event.screen && run_->timer == event.control) ++run_->count;
-        else {
-            writeTicks();
-            run_ = TickRun{&event.screen, event.control, 1};
+        if (run_) ++run_->count;
+        else run_ = TickRun{&event.screen, event.control, 1};
+        // A turn ends the run: its line and the checkpoint go together.
+        if (turned) {
+            const bool gameTimer = playTicks(*run_);
+            endRun(step);
+            if (gameTimer) addLine(step, state_.line(program_));
         }
-        if (turned) writeTicks();
     } else {
-        writeTicks();
-        if (life.ended() && !life.fatal() && !stateBefore_.empty()) write(stateBefore_);
-        write(eventLine(event));
+        if (life.ended() && !life.fatal() && !stateBefore_.empty()) addLine(step, stateBefore_);
+        addLine(step, eventLine(event));
+        if (turned) addLine(step, state_.line(program_));
     }
-    if (turned) write(checkpointLine(program_));
+    write(step);
     stateBefore_.clear();
 }
 

@@ -2,8 +2,11 @@
 // each event the lifecycle handled, in its order, with a run of ticks of
 // one timer as one tick line. A checkpoint of the whole state follows each
 // event that turns the game's course (a life lost or gained, a square
-// collected, a level changed, a game ended) and the event that ends the
-// program; the state just before that last event is written too.
+// collected, a level changed, a game ended), each run of a timer other
+// than the play screen's, and the event that ends the program; the state
+// just before that last event is written too. Each step (a line and its
+// checkpoint) is written in one write, so a file cut short by a kill or a
+// full disk ends on a whole step.
 #pragma once
 
 #include "program/program.h"
@@ -35,8 +38,14 @@ public:
 
     bool stopped() const { return !file_; }
 
+    // A script's set line, in a recording of a replay: it changes the
+    // game as an event does. Told before it runs (`done` false), which
+    // ends a run of ticks, and after it wrote its value (`done` true).
+    void scriptSet(std::string_view line, bool done);
+
     void delivering(const LifecycleEvent& event) override;
     void handled(const LifecycleEvent& event) override;
+    void unloading(const Screen& screen) override;
 
 private:
     struct TickRun {
@@ -45,16 +54,24 @@ private:
         long long count;
     };
 
-    void write(std::string_view line);
-    void writeTicks();
+    // Writes the step, its lines each with a newline, and empties it.
+    void write(std::string& step);
+    // Adds the run of ticks to the step, with the checkpoint that follows
+    // a run of another timer than the play screen's.
+    void endRun(std::string& step);
+    void addLine(std::string& step, std::string_view line) const;
+    // A run of the play screen's gametimer, whose turns have checkpoints.
+    bool playTicks(const TickRun& run) const;
     std::string eventLine(const LifecycleEvent& event) const;
 
     Program& program_;
     std::unique_ptr<LineSink> file_;
     std::ostream& err_;
     std::optional<TickRun> run_;
+    CheckpointState state_;
     std::string stateBefore_; // before a click or a close, which may end the program
     Course courseBefore_{};
+    bool unchecked_ = false; // events written since the last checkpoint
 };
 
 } // namespace rollumo

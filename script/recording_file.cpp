@@ -154,12 +154,27 @@ RecordingFile::~RecordingFile()
     if (fd_ >= 0) ::close(fd_);
 }
 
-Result<void> RecordingFile::writeLine(std::string_view line)
+Result<void> RecordingFile::writeStep(std::string_view lines)
 {
     if (fd_ < 0) return failure(std::strerror(EBADF)); // not begun
-    buffer_.assign(line);
-    buffer_ += '\n';
-    return writeAll(fd_, buffer_);
+    if (!kindKnown_) {
+        struct stat st {};
+        regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+        kindKnown_ = true;
+    }
+    const off_t at = regular_ ? ::lseek(fd_, 0, SEEK_CUR) : -1;
+    auto written = writeAll(fd_, lines);
+    if (written || at < 0) return written;
+    // A short write, then the error: what reached the file of this step is
+    // cut off again, unless another writer has added to it since. A stream
+    // keeps what it was sent.
+    const off_t now = ::lseek(fd_, 0, SEEK_CUR);
+    struct stat st {};
+    if (now > at && ::fstat(fd_, &st) == 0 && st.st_size == now) {
+        const int cut = ::ftruncate(fd_, at);
+        static_cast<void>(cut); // the error told is the write's
+    }
+    return written;
 }
 
 } // namespace rollumo

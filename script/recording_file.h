@@ -1,6 +1,6 @@
-// The file a recording goes to: every line reaches the file with one
-// write as soon as it is made, so a game that is killed keeps every line
-// written before the kill, whole.
+// The file a recording goes to: every step of the game reaches the file
+// with one write as soon as it is made, so a game that is killed keeps
+// every step written before the kill, whole.
 #pragma once
 
 #include "script/line_sink.h"
@@ -36,9 +36,10 @@ public:
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
 
-    // Writes the line and its newline; fails when the write did, such as
-    // on a full disk.
-    Result<void> writeLine(std::string_view line) override;
+    // Writes the lines in one write; fails when the write did, such as on
+    // a full disk or past the file-size limit. A file is then cut back to
+    // its last whole step, so that it never ends in a torn line.
+    Result<void> writeStep(std::string_view lines) override;
 
     const std::string& path() const override { return path_; }
 
@@ -50,7 +51,8 @@ private:
 
     int fd_; // -1 until a claimed file begins
     std::string path_;
-    std::string buffer_;
+    bool kindKnown_ = false;
+    bool regular_ = false; // a file that a torn step can be cut from
     // Until begin(): the file at the path, locked, which is then replaced
     // at `target_` (where a link points) with the mode `mode_`.
     int replaced_ = -1;

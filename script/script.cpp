@@ -150,6 +150,27 @@ ScriptRunner::ScriptRunner(Program& program, std::ostream& out, std::ostream& er
 {
 }
 
+ScriptRunner::~ScriptRunner()
+{
+    tellHiddenErrors();
+    if (watch_) program_.lifecycle.stopObserving(*watch_);
+}
+
+void ScriptRunner::nameInput(std::string program, std::string file)
+{
+    programName_ = std::move(program);
+    inputName_ = escapedForTerminal(file);
+}
+
+void ScriptRunner::tellHiddenErrors()
+{
+    if (hiddenTold_ || errors_ <= kShownErrors) return;
+    hiddenTold_ = true;
+    const long long hidden = errors_ - kShownErrors;
+    if (flushEachLine_) out_.flush();
+    err_ << programName_ << ": " << inputName_ << ": " << hidden << " more error" << (hidden == 1 ? "" : "s") << '\n';
+}
+
 int ScriptRunner::exitCode() const
 {
     if (verifyFailed_) return 4;
@@ -157,10 +178,19 @@ int ScriptRunner::exitCode() const
     return anyError_ ? 2 : 0;
 }
 
+void ScriptRunner::Watch::handled(const LifecycleEvent&)
+{
+    // The recorder saw the fatal error's state here, before the program
+    // took its screens away.
+    if (runner.program_.lifecycle.fatal() && !runner.fatalState_)
+        runner.fatalState_.emplace(runner.state_.json(runner.program_), dumpJson(runner.program_));
+}
+
 void ScriptRunner::verifyCheckpoints(std::string recording)
 {
     verifying_ = true;
     recording_ = std::move(recording);
+    if (!watch_) program_.lifecycle.observe(watch_.emplace(*this));
 }
 
 template <class Event>
@@ -190,18 +220,21 @@ void ScriptRunner::noCheckpointAfter(Turn turn)
         if (!unchecked_) unchecked_ = std::move(turn);
         return;
     }
+    if (uncheckedTimer(turn)) return;
     verifyFailed_ = true;
     if (flushEachLine_) out_.flush();
-    err_ << "verify: line " << turn.line << ": " << turn.what << ", with no checkpoint after it\n";
+    err_ << "verify: " << escapedForTerminal(recording_) << ":" << turn.line << ": " << turn.what
+         << ", with no checkpoint after it\n";
 }
 
 void ScriptRunner::fail(long long lineNumber, std::string_view reason)
 {
     anyError_ = true;
+    if (++errors_ > kShownErrors) return;
     // The events of the line so far come first.
     if (flushEachLine_) out_.flush();
     // Reasons echo the script's own bytes.
-    err_ << "error: line " << lineNumber << ": " << escapedForTerminal(reason) << '\n';
+    err_ << programName_ << ": " << inputName_ << ":" << lineNumber << ": " << escapedForTerminal(reason) << '\n';
 }
 
 bool ScriptRunner::runNext(std::istream& in)
@@ -224,6 +257,10 @@ bool ScriptRunner::step()
     const long long n = reader_->number();
     switch (line.kind) {
     case LineReader::Kind::Line: {
+        if (line.unended && requireLineEnds_) {
+            fail(n, "the line has no end");
+            return true;
+        }
         const bool running = !program_.lifecycle.ended();
         try {
             runLine(line.text, n);
@@ -267,7 +304,17 @@ void ScriptRunner::readRest()
 void ScriptRunner::inputEnded()
 {
     inputOver_ = true;
+    tellHiddenErrors();
     if (!verifying_ || verifyFailed_) return;
+    if (turn_ && checkpoints_ > 0) {
+        // Cut off after a turn: the game went on past the file's end.
+        const Turn turn = *std::exchange(turn_, std::nullopt);
+        if (uncheckedTimer(turn)) return;
+        verifyFailed_ = true;
+        if (flushEachLine_) out_.flush();
+        err_ << "verify: " << escapedForTerminal(recording_) << " ends before its last checkpoint\n";
+        return;
+    }
     if (turn_) noCheckpointAfter(*std::exchange(turn_, std::nullopt));
     if (verifyFailed_ || checkpoints_ > 0) return;
     if (flushEachLine_) out_.flush();
@@ -299,6 +346,11 @@ void ScriptRunner::continueTicks()
             fail(t.line, reasonFor(d, t.screen->name()));
         break;
     }
+    // A run of another screen's timer changes what the play screen's
+    // turns do not show (the game-over title): its checkpoint follows.
+    const bool gameTimer = t.screen == &program_.frmgame && t.screen->find("gametimer") == t.timer;
+    if (verifying_ && !verifyFailed_ && !gameTimer && t.done > 0 && !turn_ && !program_.lifecycle.ended())
+        turn_ = Turn{t.line, joined(t.screen->name(), ".", t.screen->layoutControls()[t.timer].name, " ran"), true};
     ticking_.reset();
     // A paced line ends outside runNext; a fatal error may have ended the
     // program with it.
@@ -311,16 +363,25 @@ void ScriptRunner::checkpoint(std::string_view comment, long long n)
     if (!recorded) return; // another comment
     ++checkpoints_;
     turn_.reset();
-    if (unchecked_) return noCheckpointAfter(*std::exchange(unchecked_, std::nullopt));
-    const auto diff = firstDifference(*recorded, dumpJson(program_));
+    if (format_ == Format::Unknown) format_ = holdsWholeState(*recorded) ? Format::Whole : Format::DumpOnly;
+    if (unchecked_) {
+        auto turn = *std::exchange(unchecked_, std::nullopt);
+        if (!uncheckedTimer(turn)) return noCheckpointAfter(std::move(turn));
+    }
+    // An older recorder's checkpoints hold what dump prints, no more.
+    const bool whole = format_ == Format::Whole;
+    const std::string replayed = fatalState_ ? (whole ? fatalState_->first : fatalState_->second)
+                                 : whole     ? state_.json(program_)
+                                             : dumpJson(program_);
+    const auto diff = firstDifference(*recorded, replayed);
     if (!diff) return fail(n, diff.why());
     if (!*diff) return;
     const StateDifference& d = **diff;
     verifyFailed_ = true;
     if (flushEachLine_) out_.flush();
     // The recorded side comes from the file, as it was written there.
-    err_ << "verify: line " << n << ": " << escapedForTerminal(d.name) << " recorded " << escapedForTerminal(d.recorded)
-         << ", replayed " << escapedForTerminal(d.replayed) << '\n';
+    err_ << "verify: " << escapedForTerminal(recording_) << ":" << n << ": " << escapedForTerminal(d.name)
+         << " recorded " << escapedForTerminal(d.recorded) << ", replayed " << escapedForTerminal(d.replayed) << '\n';
 }
 
 void ScriptRunner::runLine(std::string_view line, long long n)
@@ -339,7 +400,10 @@ void ScriptRunner::runLine(std::string_view line, long long n)
     const auto& table = commands();
     const auto command = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
     if (command == table.end()) return fail(n, joined("unknown command '", name, "'"));
-    if (const auto done = (this->*command->run)(*command, rest, n); !done) fail(n, done.why());
+    const bool set = onSet_ && command->name == "set";
+    if (set) onSet_(trim(line), false);
+    if (const auto done = (this->*command->run)(*command, rest, n); !done) return fail(n, done.why());
+    if (set) onSet_(trim(line), true);
 }
 
 // "S.C" or "S.T": a screen and one of its controls.

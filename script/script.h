@@ -4,6 +4,7 @@
 #pragma once
 
 #include "program/program.h"
+#include "script/checkpoint.h"
 #include "script/line_reader.h"
 #include "shell/result.h"
 
@@ -32,6 +33,19 @@ public:
     // Output goes to `out`, error lines to `err`. The program has been
     // started already.
     ScriptRunner(Program& program, std::ostream& out, std::ostream& err);
+    // Tells how many error lines were not shown, if any were not.
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Error lines name the program and the script as compilers do,
+    // "PROGRAM: FILE:N: REASON" (by default "rollumo-sim: -:N: REASON",
+    // - being standard input). After kShownErrors of them the rest are
+    // only counted, and told in one line at the end.
+    static constexpr long long kShownErrors = 20;
+    void nameInput(std::string program, std::string file);
+    // "PROGRAM: FILE: N more errors", once, when errors went unshown.
+    void tellHiddenErrors();
 
     // Runs one script line; line numbers count from 1. Once the program
     // has ended, a command is an error; comments are still checkpoints.
@@ -56,6 +70,13 @@ public:
     // one; the first failure is reported and stops the run, as does a
     // script without any checkpoint (named `recording` in the message).
     void verifyCheckpoints(std::string recording);
+    // Whether a last line without its line end is an error, and not run:
+    // the recorder never writes one, so it is a line cut short.
+    void requireLineEnds(bool on) { requireLineEnds_ = on; }
+    // Each set line is told to `setting` as it was written in the script:
+    // with `done` false before it runs, and again with `done` true once it
+    // has written its value. A recording of a replay carries it.
+    void onSet(std::function<void(std::string_view line, bool done)> setting) { onSet_ = std::move(setting); }
     // For a writer that waits for each answer: the output is flushed
     // before each error line, and before each line is read unless that
     // line has arrived already (its writer did not wait).
@@ -79,6 +100,8 @@ public:
     // line was an error, else 0.
     int exitCode() const;
     bool anyError() const { return anyError_; }
+    // Error lines so far, those not shown among them.
+    long long errorCount() const { return errors_; }
 
     Program& program() { return program_; }
 
@@ -100,7 +123,18 @@ private:
     struct Turn {
         long long line;
         std::string what;
+        bool timer = false; // a run of a timer not the play screen's, which old recordings left unchecked
     };
+    // Feeds the verifier's checkpoint state the program's events.
+    struct Watch final : EventObserver {
+        explicit Watch(ScriptRunner& r) : runner(r) {}
+        void delivering(const LifecycleEvent&) override { runner.state_.eventBegins(); }
+        void handled(const LifecycleEvent&) override;
+        void unloading(const Screen& screen) override { runner.state_.unloading(runner.program_, screen); }
+        ScriptRunner& runner;
+    };
+    // What the recording's checkpoints hold: known from its first one.
+    enum class Format : std::uint8_t { Unknown, DumpOnly, Whole };
 
     static const std::vector<Command>& commands();
     // The commands' handlers: each gets the words after the command's name.
@@ -118,6 +152,8 @@ private:
     template <class Event>
     Delivery deliver(long long lineNumber, Event&& event, const Ticking* tick = nullptr);
     void noCheckpointAfter(Turn turn);
+    // Whether a timer's turn is left unchecked, in an older recording.
+    bool uncheckedTimer(const Turn& turn) const { return turn.timer && format_ == Format::DumpOnly; }
     void fail(long long lineNumber, std::string_view reason);
     void checkpoint(std::string_view comment, long long lineNumber);
     // Reads and runs one line of the bound input; false once it is over.
@@ -130,6 +166,12 @@ private:
     std::ostream& err_;
     TickPace* pace_ = nullptr;
     std::function<void(std::string_view)> onReadFailure_;
+    std::function<void(std::string_view, bool)> onSet_;
+    std::string programName_ = "rollumo-sim";
+    std::string inputName_ = "-"; // escaped for a terminal
+    long long errors_ = 0;
+    bool hiddenTold_ = false;
+    bool requireLineEnds_ = false;
     std::optional<long long> endLine_;
     std::optional<Ticking> ticking_;
     // Buffers its stream (read-ahead), so one reader per stream.
@@ -137,8 +179,14 @@ private:
     const std::istream* readerOf_ = nullptr;
     std::string recording_;
     long long checkpoints_ = 0;
-    std::optional<Turn> turn_;      // its checkpoint must be the next line
-    std::optional<Turn> unchecked_; // held back until any checkpoint shows
+    Format format_ = Format::Unknown;
+    CheckpointState state_;
+    std::optional<Watch> watch_;
+    // The state as a fatal error left it, before the program discarded
+    // its screens: what its checkpoint holds.
+    std::optional<std::pair<std::string, std::string>> fatalState_; // whole, and as dump prints it
+    std::optional<Turn> turn_;                                      // its checkpoint must be the next line
+    std::optional<Turn> unchecked_;                                 // held back until any checkpoint shows
     bool inputOver_ = false;
     bool anyError_ = false;
     bool verifying_ = false;

@@ -30,6 +30,9 @@ public:
     virtual void delivering(const LifecycleEvent& event) = 0;
     // Its handler has run (or stopped the program with a fatal error).
     virtual void handled(const LifecycleEvent& event) = 0;
+    // A screen is about to unload, its controls still as the handler left
+    // them: the last sight of a game's play screen.
+    virtual void unloading(const Screen& /*screen*/) {}
 };
 
 } // namespace rollumo

@@ -50,6 +50,7 @@ void Lifecycle::show(Screen& screen)
 void Lifecycle::unload(Screen& screen)
 {
     if (!screen.loaded_) return;
+    for (EventObserver* o : observers_) o->unloading(screen);
     host_.screenUnloaded(screen);
     screen.loaded_ = false;
     screen.shown_ = false;

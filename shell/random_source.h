@@ -18,6 +18,9 @@ public:
         return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f);
     }
 
+    // Where the sequence stands: two sources with one state draw alike.
+    std::uint32_t state() const { return state_; }
+
     // Two sources that compare equal draw the same sequence from here on.
     bool operator==(const RandomSource&) const = default;
 

@@ -293,7 +293,7 @@ TEST(Ghost, ALineWithNoEndHoldsNoLiveEventUp)
     Ghost ghost(live.program, std::move(input), ghostErr);
     std::istringstream in(kPlay + "tick 50\n");
     live.runner.runAll(in);
-    EXPECT_EQ(ghostErr.str(), "error: line 1: line too long\n");
+    EXPECT_EQ(ghostErr.str(), "rollumo: -:1: line too long\n");
     EXPECT_FALSE(ghost.ball());
     // The game's lines and ticks are some 55 events, each reading a few
     // MiB at most.
@@ -309,6 +309,7 @@ TEST(Ghost, BadLinesAreToldOnceAndTheGoodOnesMakeTheGhost)
     std::ostringstream out, simErr;
     {
         Simulation sim(out, simErr);
+        sim.runner.nameInput("rollumo", "-");
         std::istringstream in(bad);
         sim.runner.runAll(in);
     }
@@ -326,6 +327,7 @@ TEST(Ghost, AScriptWithoutAGameNeverShows)
     EXPECT_EQ(o.shown, 0);
     EXPECT_GT(o.hidden, 500);
     EXPECT_FALSE(o.ghostErrors);
+    EXPECT_EQ(o.err, "rollumo: -: no game in it, so the ghost shows nothing\n");
 }
 
 // The live game's own recording, with a ghost beside it or not.

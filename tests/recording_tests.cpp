@@ -140,18 +140,18 @@ TEST(Recording, WritesWhatTheLifecycleHandledWithTickRunsMerged)
          "set frmstart.cmdplay.Enabled false\nclick frmstart.cmdplay\nclick frmgame.wall(3)\ntick\n"
          "keydown 40\nclose frmhelp\nclick frmstart.Label1\n",
          {}},
-        {"a life lost ends its run of ticks; the run goes on after the state",
+        {"a life lost ends its run of ticks; the run goes on after the state, and the last run ends on the state",
          "click frmstart.opt(0)\nclick frmstart.cmdplay\nkeydown 39\ntick 20\n",
          {"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "keydown 39", "tick 13", "# checkpoint",
-          "tick 7"}},
+          "tick 7", "# checkpoint"}},
         {"a square collected, then the next one",
          "click frmstart.opt(0)\nclick frmstart.cmdplay\nkeydown 40\ntick 53\nkeydown 39\ntick 12\ntick 13\n",
          {"click frmstart.opt(0)", "click frmstart.cmdplay", "# checkpoint", "keydown 40", "tick 53", "keydown 39",
-          "tick 13", "# checkpoint", "tick 12"}},
+          "tick 13", "# checkpoint", "tick 12", "# checkpoint"}},
         {"a game ends: ticks up to its last, then the state; the next timer on its own line",
          kImpossibleLost + "tick frmgameover.Timer1 3\nclick frmgameover.cmdmain\n",
          {"click frmstart.opt(3)", "click frmstart.cmdplay", "# checkpoint", "tick 4", "keydown 38", "tick 13",
-          "# checkpoint", "tick frmgameover.Timer1 3", "click frmgameover.cmdmain"}},
+          "# checkpoint", "tick frmgameover.Timer1 3", "# checkpoint", "click frmgameover.cmdmain"}},
         {"the end of the program: the state before its last event and after it",
          kImpossibleLost + "click frmgameover.cmdquit\n",
          {"click frmstart.opt(3)", "click frmstart.cmdplay", "# checkpoint", "tick 4", "keydown 38", "tick 13",
@@ -180,11 +180,12 @@ TEST(Recording, ACheckpointHoldsTheStateDumpShows)
     EXPECT_EQ(lines[7], lines[6]);
     EXPECT_NE(lines[9].find("\"frmgameover.state\":\"unloaded\""), std::string::npos);
 
-    std::ostringstream out, err;
-    Simulation sim(out, err);
-    std::istringstream in(kImpossibleLost);
-    sim.runner.runAll(in);
-    EXPECT_EQ(lines[6], checkpointLine(sim.program));
+    // The game's end holds the play screen as the last tick left it, and
+    // every checkpoint the random source's state.
+    EXPECT_NE(lines[6].find("\"end.frmgame.shpball.Left\":"), std::string::npos);
+    EXPECT_NE(lines[6].find("\"end.frmgame.lbltime.Caption\":"), std::string::npos);
+    EXPECT_EQ(lines[2].find("\"end.frmgame."), std::string::npos);
+    for (const std::size_t i : {2, 6, 7, 9}) EXPECT_NE(lines[i].find("\"checkpoint.random\":"), std::string::npos) << i;
 }
 
 TEST(Recording, AnEventTurnedAwayDuringTheMessageBoxIsNotWritten)
@@ -485,20 +486,20 @@ TEST(Verify, TheFirstDifferenceNamesItsCheckpointLineAndStops)
     const std::vector<Case> cases{
         {"the key a tick later: the game is not over yet",
          replaced(replaced(recording, "tick 4", "tick 5"), "tick 13", "tick 12"),
-         "verify: line " + first + ": frmgame.state recorded \"unloaded\", replayed \"shown\"\n"},
+         "verify: game.sim:" + first + ": frmgame.state recorded \"unloaded\", replayed \"shown\"\n"},
         {"a value that differs", replaced(recording, checkpoint, edited(checkpoint, "\"score\":0", "\"score\":10")),
-         "verify: line " + first + ": score recorded 10, replayed 0\n"},
+         "verify: game.sim:" + first + ": score recorded 10, replayed 0\n"},
         {"a name the replay has and the recording lacks",
          replaced(recording, checkpoint, edited(checkpoint, ",\"lives\":0", "")),
-         "verify: line " + first + ": lives recorded absent, replayed 0\n"},
+         "verify: game.sim:" + first + ": lives recorded absent, replayed 0\n"},
         {"a name the recording has and the replay lacks",
          replaced(recording, checkpoint, edited(checkpoint, "}", ",\"frmgame.speed\":3}")),
-         "verify: line " + first + ": frmgame.speed recorded 3, replayed absent\n"},
+         "verify: game.sim:" + first + ": frmgame.speed recorded 3, replayed absent\n"},
         {"a checkpoint that is not a state", replaced(recording, checkpoint, "# checkpoint {\"lives\":"),
-         "error: line " + first + ": the checkpoint cannot be read\n"},
+         "rollumo-sim: -:" + first + ": the checkpoint cannot be read\n"},
         {"control bytes in the recorded value are echoed escaped",
          replaced(recording, checkpoint, edited(checkpoint, "\"score\":0", "\"score\":\"\x1b]0;x\x07\xc2\x9b\xff\"")),
-         "verify: line " + first + ": score recorded \"\\u001b]0;x\\u0007\\u009b\\xff\", replayed 0\n"},
+         "verify: game.sim:" + first + ": score recorded \"\\u001b]0;x\\u0007\\u009b\\xff\", replayed 0\n"},
     };
     for (const Case& c : cases) {
         const Verified v = verify(c.recording);
@@ -558,10 +559,10 @@ TEST(Verify, EveryChangeToARealRecordingFailsAndNamesItsLine)
         // its start, the key no longer acts. The life goes where the
         // recording has no checkpoint.
         {"the wait and the key swapped", joinLines(swapped), 4,
-         "verify: line 5: lives went from 5 to 4 at tick 13 of 480, with no checkpoint after it\n"},
+         "verify: game.sim:5: lives went from 5 to 4 at tick 13 of 480, with no checkpoint after it\n"},
         {"the checkpoint after the life deleted",
          without(recording, [&](const std::string& l) { return l == lines[8]; }), 4,
-         "verify: line 8: lives went from 5 to 4, with no checkpoint after it\n"},
+         "verify: game.sim:8: lives went from 5 to 4, with no checkpoint after it\n"},
         {"every checkpoint deleted",
          without(recording, [](const std::string& l) { return l.starts_with("# checkpoint"); }), 4,
          "verify: game.sim has no checkpoint\n"},
@@ -569,13 +570,13 @@ TEST(Verify, EveryChangeToARealRecordingFailsAndNamesItsLine)
         {"only comments", "# recorded by rollumo 1.0.0\n\n# checkpointless\n", 4,
          "verify: game.sim has no checkpoint\n"},
         {"a line after the end", recording + "print lives\n", 2,
-         "error: line " + std::to_string(lines.size() + 1) + ": the program has ended\n"},
+         "rollumo-sim: -:" + std::to_string(lines.size() + 1) + ": the program has ended\n"},
         {"every line after the end", recording + "click frmstart.cmdplay\n\n# a note\nbogus line\n", 2,
-         "error: line " + std::to_string(lines.size() + 1) + ": the program has ended\nerror: line " +
+         "rollumo-sim: -:" + std::to_string(lines.size() + 1) + ": the program has ended\nrollumo-sim: -:" +
              std::to_string(lines.size() + 4) + ": the program has ended\n"},
         {"the state after the end is checked",
          replaced(recording, lines.back(), edited(lines.back(), "\"lives\":4", "\"lives\":3")), 4,
-         "verify: line " + last + ": lives recorded 3, replayed 4\n"},
+         "verify: game.sim:" + last + ": lives recorded 3, replayed 4\n"},
         {"comments and blank lines after the end", recording + "\n# the end\n", 0, ""},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,9 @@ get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected_file ${dir}/${name}.expected)
 
-execute_process(COMMAND ${SIM} ${SCRIPT}
+# Run from the script's folder, so that error lines name it as NAME.sim
+# wherever the tree is.
+execute_process(COMMAND ${SIM} ${name}.sim WORKING_DIRECTORY ${dir}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 set(actual "${out}--- stderr\n${err}--- exit ${rc}\n")
 

@@ -93,21 +93,22 @@ TEST(ScriptInput, LineEndsMarksAndLongLines)
     mibComment[0] = '#';
     expectRows({
         {"\xEF\xBB\xBFprint lives\n", "lives = 0", Stream::Out, 0},
-        {"\xEF\xBB\xBF\xEF\xBB\xBFprint lives\n", "error: line 1: unknown command '\xEF\xBB\xBFprint'", Stream::Err, 2},
-        {"print lives\n\xEF\xBB\xBFprint lives\n", "error: line 2: unknown command '\xEF\xBB\xBFprint'", Stream::Err,
+        {"\xEF\xBB\xBF\xEF\xBB\xBFprint lives\n", "rollumo-sim: -:1: unknown command '\xEF\xBB\xBFprint'", Stream::Err,
          2},
-        {"\xEF\xBB", "error: line 1: unknown command '\\xef\\xbb'", Stream::Err, 2},
+        {"print lives\n\xEF\xBB\xBFprint lives\n", "rollumo-sim: -:2: unknown command '\xEF\xBB\xBFprint'", Stream::Err,
+         2},
+        {"\xEF\xBB", "rollumo-sim: -:1: unknown command '\\xef\\xbb'", Stream::Err, 2},
         {"set lives 1\rprint lives\r", "lives = 1", Stream::Out, 0},
-        {"a\rb\r\nc\n\rd", "error: line 5: unknown command 'd'", Stream::Err, 2},
-        {"a\r\r\nb", "error: line 3: unknown command 'b'", Stream::Err, 2},
-        {"a\n\r\nb", "error: line 3: unknown command 'b'", Stream::Err, 2},
+        {"a\rb\r\nc\n\rd", "rollumo-sim: -:5: unknown command 'd'", Stream::Err, 2},
+        {"a\r\r\nb", "rollumo-sim: -:3: unknown command 'b'", Stream::Err, 2},
+        {"a\n\r\nb", "rollumo-sim: -:3: unknown command 'b'", Stream::Err, 2},
         // The limit is 1 MiB, the line end not counted.
         {mibComment + "\r\nset lives 2\nprint lives", "lives = 2", Stream::Out, 0},
-        {mibComment + "x\nset lives 2\nprint lives", "error: line 1: line too long", Stream::Err, 2},
+        {mibComment + "x\nset lives 2\nprint lives", "rollumo-sim: -:1: line too long", Stream::Err, 2},
         {mibComment + "x\nset lives 2\nprint lives", "lives = 2", Stream::Out, 2},
-        {"set lives 1\n" + mib + mib + "\r\nprint lives", "error: line 2: line too long", Stream::Err, 2},
+        {"set lives 1\n" + mib + mib + "\r\nprint lives", "rollumo-sim: -:2: line too long", Stream::Err, 2},
         {"set lives 1\n" + mib + mib + "\r\nprint lives", "lives = 1", Stream::Out, 2},
-        {"set lives 1\n" + mib + mib, "error: line 2: line too long", Stream::Err, 2},
+        {"set lives 1\n" + mib + mib, "rollumo-sim: -:2: line too long", Stream::Err, 2},
     });
 }
 
@@ -155,10 +156,10 @@ TEST(ScriptInput, AReadThatFailsEndsTheRunAndSaysWhy)
         std::string line;
         Stream stream;
     } rows[] = {
-        {"print lives\nset li", Then::IoError, "error: line 2: cannot read: Input/output error", Stream::Err},
+        {"print lives\nset li", Then::IoError, "rollumo-sim: -:2: cannot read: Input/output error", Stream::Err},
         {"print lives\nset li", Then::IoError, "lives = 0", Stream::Out},
-        {"print lives\n", Then::IoError, "error: line 2: cannot read: Input/output error", Stream::Err},
-        {"", Then::NoMemory, "error: line 1: cannot read: Cannot allocate memory", Stream::Err},
+        {"print lives\n", Then::IoError, "rollumo-sim: -:2: cannot read: Input/output error", Stream::Err},
+        {"", Then::NoMemory, "rollumo-sim: -:1: cannot read: Cannot allocate memory", Stream::Err},
         {"\xEF\xBB\xBFset lives 4\rprint lives\r", Then::NoMemory, "lives = 4", Stream::Out},
     };
     for (const auto& row : rows) {
@@ -175,31 +176,31 @@ TEST(ScriptInput, NumbersTakeOneSignAndFitASingleBeforeTheyAreConverted)
     std::vector<Row> rows;
     for (const char* bad : {"+-5", "-+5", "++5", "--5", "+", "-", "+ 5"}) {
         rows.push_back({std::string("set lives ") + bad,
-                        std::string("error: line 1: '") + bad + "' is not a whole number", Stream::Err, 2});
+                        std::string("rollumo-sim: -:1: '") + bad + "' is not a whole number", Stream::Err, 2});
         rows.push_back({std::string("set frmstart.Label1.Left ") + bad,
-                        std::string("error: line 1: '") + bad + "' is not a finite number", Stream::Err, 2});
+                        std::string("rollumo-sim: -:1: '") + bad + "' is not a finite number", Stream::Err, 2});
     }
     const std::vector<Row> more = {
         {"set lives +5\nprint lives", "lives = 5", Stream::Out, 0},
         {"set lives -0\nprint lives", "lives = 0", Stream::Out, 0},
         {"set frmstart.Label1.Left +.5\nprint frmstart.Label1.Left", "frmstart.Label1.Left = 0.5", Stream::Out, 0},
         {"set frmstart.Label1.Left -0\nprint frmstart.Label1.Left", "frmstart.Label1.Left = 0", Stream::Out, 0},
-        {"tick +-5", "error: line 1: '+-5' is not a tick count (0 to 2147483647)", Stream::Err, 2},
-        {"keydown +-39", "error: line 1: '+-39' is not a key code", Stream::Err, 2},
-        {"set frmgame.lbltime.Caption \"1\"", "error: line 1: frmgame is not loaded", Stream::Err, 2},
+        {"tick +-5", "rollumo-sim: -:1: '+-5' is not a tick count (0 to 2147483647)", Stream::Err, 2},
+        {"keydown +-39", "rollumo-sim: -:1: '+-39' is not a key code", Stream::Err, 2},
+        {"set frmgame.lbltime.Caption \"1\"", "rollumo-sim: -:1: frmgame is not loaded", Stream::Err, 2},
         // The largest single, every digit, fits; anything above it does not.
         {"set frmstart.Label1.Left 340282346638528859811704183484516925440\nprint frmstart.Label1.Left",
          "frmstart.Label1.Left = 340282346638528859811704183484516925440", Stream::Out, 0},
         {"set frmstart.Label1.Left 340282350000000000000000000000000000000",
-         "error: line 1: value 340282350000000000000000000000000000000 does not fit frmstart.Label1.Left", Stream::Err,
-         2},
-        {"set frmstart.Label1.Left 3.4028236e38", "error: line 1: value 3.4028236e38 does not fit frmstart.Label1.Left",
+         "rollumo-sim: -:1: value 340282350000000000000000000000000000000 does not fit frmstart.Label1.Left",
          Stream::Err, 2},
-        {"set frmstart.Label1.Top -1e300", "error: line 1: value -1e300 does not fit frmstart.Label1.Top", Stream::Err,
-         2},
-        {"set frmstart.Label1.FontSize 1e39", "error: line 1: value 1e39 does not fit frmstart.Label1.FontSize",
+        {"set frmstart.Label1.Left 3.4028236e38",
+         "rollumo-sim: -:1: value 3.4028236e38 does not fit frmstart.Label1.Left", Stream::Err, 2},
+        {"set frmstart.Label1.Top -1e300", "rollumo-sim: -:1: value -1e300 does not fit frmstart.Label1.Top",
          Stream::Err, 2},
-        {"set frmstart.Label1.Left 1e400", "error: line 1: '1e400' is not a finite number", Stream::Err, 2},
+        {"set frmstart.Label1.FontSize 1e39", "rollumo-sim: -:1: value 1e39 does not fit frmstart.Label1.FontSize",
+         Stream::Err, 2},
+        {"set frmstart.Label1.Left 1e400", "rollumo-sim: -:1: '1e400' is not a finite number", Stream::Err, 2},
     };
     rows.insert(rows.end(), more.begin(), more.end());
     expectRows(rows);
@@ -211,18 +212,19 @@ TEST(ScriptInput, TickCountsStopAtTwoToThe31AndTimersWithoutIntervalDoNotTick)
     expectRows({
         // Counts are checked before anything ticks: an unloaded screen
         // shows that the largest one was taken.
-        {"tick 2147483647", "error: line 1: frmgame is not loaded", Stream::Err, 2},
-        {"tick 2147483648", "error: line 1: '2147483648' is not a tick count (0 to 2147483647)", Stream::Err, 2},
+        {"tick 2147483647", "rollumo-sim: -:1: frmgame is not loaded", Stream::Err, 2},
+        {"tick 2147483648", "rollumo-sim: -:1: '2147483648' is not a tick count (0 to 2147483647)", Stream::Err, 2},
         {"tick frmgameover.Timer1 9223372036854775807",
-         "error: line 1: '9223372036854775807' is not a tick count (0 to 2147483647)", Stream::Err, 2},
-        {"tick 99999999999999999999", "error: line 1: '99999999999999999999' is not a tick count (0 to 2147483647)",
+         "rollumo-sim: -:1: '9223372036854775807' is not a tick count (0 to 2147483647)", Stream::Err, 2},
+        {"tick 99999999999999999999", "rollumo-sim: -:1: '99999999999999999999' is not a tick count (0 to 2147483647)",
          Stream::Err, 2},
-        {play + "set frmgame.gametimer.Interval 0\ntick", "error: line 4: the timer's Interval is 0", Stream::Err, 2},
+        {play + "set frmgame.gametimer.Interval 0\ntick", "rollumo-sim: -:4: the timer's Interval is 0", Stream::Err,
+         2},
         {play + "set frmgame.gametimer.Interval 0\ntick 5\nprint frmgame.ticks", "frmgame.ticks = 0", Stream::Out, 2},
         {play + "set frmgame.gametimer.Interval 0\nset frmgame.gametimer.Interval 1\ntick\nprint frmgame.ticks",
          "frmgame.ticks = 1", Stream::Out, 0},
         {play + "set lives 0\ntick\nset frmgameover.Timer1.Interval 0\ntick frmgameover.Timer1",
-         "error: line 6: the timer's Interval is 0", Stream::Err, 2},
+         "rollumo-sim: -:6: the timer's Interval is 0", Stream::Err, 2},
     });
 }
 
@@ -257,33 +259,34 @@ TEST(ScriptInput, TextsAreUtf8AndSurrogatePairsMakeOneCharacter)
     };
     for (const auto& [text, echoed] : bad)
         rows.push_back(
-            {set(text), std::string("error: line 1: '") + echoed + "' is not a quoted text", Stream::Err, 2});
+            {set(text), std::string("rollumo-sim: -:1: '") + echoed + "' is not a quoted text", Stream::Err, 2});
     expectRows(rows);
 }
 
 TEST(ScriptInput, ControlBytesOfABadLineAreEchoedEscaped)
 {
     expectRows({
-        {std::string("fo\0o", 4), "error: line 1: unknown command 'fo\\u0000o'", Stream::Err, 2},
-        {"\x1B]0;owned\x07", "error: line 1: unknown command '\\u001b]0;owned\\u0007'", Stream::Err, 2},
-        {"set lives \x1B[2J", "error: line 1: '\\u001b[2J' is not a whole number", Stream::Err, 2},
-        {"click frmstart.\x7F", "error: line 1: unknown control 'frmstart.\\u007f'", Stream::Err, 2},
-        {"set frmstart.Label1.Caption \"a\tb\x08", "error: line 1: '\"a\\tb\\b' is not a quoted text", Stream::Err, 2},
-        {"print \x0C", "error: line 1: unknown name '\\f'", Stream::Err, 2},
+        {std::string("fo\0o", 4), "rollumo-sim: -:1: unknown command 'fo\\u0000o'", Stream::Err, 2},
+        {"\x1B]0;owned\x07", "rollumo-sim: -:1: unknown command '\\u001b]0;owned\\u0007'", Stream::Err, 2},
+        {"set lives \x1B[2J", "rollumo-sim: -:1: '\\u001b[2J' is not a whole number", Stream::Err, 2},
+        {"click frmstart.\x7F", "rollumo-sim: -:1: unknown control 'frmstart.\\u007f'", Stream::Err, 2},
+        {"set frmstart.Label1.Caption \"a\tb\x08", "rollumo-sim: -:1: '\"a\\tb\\b' is not a quoted text", Stream::Err,
+         2},
+        {"print \x0C", "rollumo-sim: -:1: unknown name '\\f'", Stream::Err, 2},
         // C1 controls (CSI is U+009B) and bytes that are not UTF-8, which a
         // terminal may take as CSI too; what is UTF-8 and printable stays.
         {"frob\xC2\x9B"
          "31m",
-         "error: line 1: unknown command 'frob\\u009b31m'", Stream::Err, 2},
+         "rollumo-sim: -:1: unknown command 'frob\\u009b31m'", Stream::Err, 2},
         {"frob\x9B"
          "31m",
-         "error: line 1: unknown command 'frob\\x9b31m'", Stream::Err, 2},
+         "rollumo-sim: -:1: unknown command 'frob\\x9b31m'", Stream::Err, 2},
         {"click frmstart.\xC2\x80\xC2\x9F\xC2\xA0\xC3\xA9",
-         "error: line 1: unknown control 'frmstart.\\u0080\\u009f\xC2\xA0\xC3\xA9'", Stream::Err, 2},
+         "rollumo-sim: -:1: unknown control 'frmstart.\\u0080\\u009f\xC2\xA0\xC3\xA9'", Stream::Err, 2},
         {"tick \xE2\x82\xAC\xE2\x82\xF0\x9F\x98\x80",
-         "error: line 1: '\xE2\x82\xAC\\xe2\\x82\xF0\x9F\x98\x80' is not a tick count (0 to 2147483647)", Stream::Err,
-         2},
-        {"keydown 40 \xED\xA0\x80", "error: line 1: unknown modifier '\\xed\\xa0\\x80'", Stream::Err, 2},
+         "rollumo-sim: -:1: '\xE2\x82\xAC\\xe2\\x82\xF0\x9F\x98\x80' is not a tick count (0 to 2147483647)",
+         Stream::Err, 2},
+        {"keydown 40 \xED\xA0\x80", "rollumo-sim: -:1: unknown modifier '\\xed\\xa0\\x80'", Stream::Err, 2},
         // print writes a C1 control of a text the same way.
         {"set frmstart.Label1.Caption \"a\\u009bb\xC2\x85\"\nprint frmstart.Label1.Caption",
          "frmstart.Label1.Caption = \"a\\u009bb\\u0085\"", Stream::Out, 0},
@@ -319,7 +322,7 @@ TEST(ScriptInput, ALineAfterTheEndIsAnErrorWhenAPacedTickEndsTheProgram)
         if (!sim.runner.runNext(in)) break;
     }
     EXPECT_TRUE(SimRun::holds(out.str(), "fatal: Overflow")) << out.str();
-    EXPECT_EQ(err.str(), "error: line 8: the program has ended\nerror: line 9: the program has ended\n");
+    EXPECT_EQ(err.str(), "rollumo-sim: -:8: the program has ended\nrollumo-sim: -:9: the program has ended\n");
     EXPECT_GT(turns, 12);
     EXPECT_EQ(sim.runner.exitCode(), 3);
     EXPECT_FALSE(sim.runner.runNext(in));

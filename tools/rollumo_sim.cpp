@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     }
 
     const bool fromStdin = line.script.empty() || line.script == "-";
+    const std::string inputName = fromStdin ? "-" : line.script;
     std::optional<rollumo::Result<std::ifstream>> file;
     struct stat input {};
     bool terminal = false;
@@ -55,10 +56,15 @@ int main(int argc, char** argv)
     rollumo::FileOutput stdoutBuffer(STDOUT_FILENO);
     std::ostream out(&stdoutBuffer);
     rollumo::Simulation sim(out, std::cerr);
-    if (line.verify) sim.runner.verifyCheckpoints(line.script);
+    sim.runner.nameInput("rollumo-sim", inputName);
+    if (line.verify) {
+        sim.runner.verifyCheckpoints(inputName);
+        sim.runner.requireLineEnds(true);
+    }
     sim.runner.flushEachLine(waitsForAnswers(input));
     sim.runner.readPastEnd(!terminal);
     sim.runner.runAll(fromStdin ? static_cast<std::istream&>(std::cin) : **file);
+    sim.runner.tellHiddenErrors();
     out.flush();
     if (!stdoutBuffer.failure().empty()) {
         std::cerr << "rollumo-sim: write error: " << stdoutBuffer.failure() << '\n';

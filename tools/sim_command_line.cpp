@@ -11,7 +11,8 @@ constexpr std::string_view kHelpHead = R"(Usage: rollumo-sim [OPTION]... [SCRIPT
   or:  rollumo-sim --verify FILE
   or:  rollumo-sim --solve DIFFICULTY
 Play Rollumo without windows, driven by a script: one command per line, read
-from SCRIPT, or from standard input when SCRIPT is - or not given. The game
+from SCRIPT, or from standard input when SCRIPT is - or not given (an empty
+SCRIPT or FILE is an error). The game
 starts as in its windows, with the start screen shown; time passes only
 through tick. Blank lines and lines starting with # are skipped.
 
@@ -21,7 +22,7 @@ Options:
       --verify FILE  run FILE, a recording made by rollumo --record, and
                      compare each checkpoint in it with the state reached
                      here; the first difference is printed as
-                     verify: line N: NAME recorded VALUE, replayed VALUE
+                     verify: FILE:N: NAME recorded VALUE, replayed VALUE
       --solve DIFFICULTY
                      search the best winning route at DIFFICULTY (easy,
                      medium, hard or impossible): the most squares, then the
@@ -38,9 +39,11 @@ Options:
 constexpr std::string_view kHelpTail = R"(
 Events are printed on standard output as they happen: event: load S,
 event: show S, event: unload S, event: msgbox "TEXT" "TITLE" STYLE (answered
-OK at once) and event: end. A bad line prints error: line N: REASON on
-standard error and is skipped; a command after the event that ends the
-program is one (the program has ended). What messages echo of the input
+OK at once) and event: end. A bad line prints rollumo-sim: FILE:N: REASON
+on standard error (FILE is - for standard input) and is skipped; after 20
+such lines the rest are counted in one line at the end. A command after the
+event that ends the program is one (the program has ended); with --verify,
+so is a last line without its line end (the line has no end). What messages echo of the input
 has its control characters and bytes that are not UTF-8 escaped (\u001b,
 \x9b). Read from a pipe or a terminal, each line runs as soon as it has
 arrived, and its output is written before the next line is waited for.
@@ -53,7 +56,9 @@ Exit status:
   3  the game stopped with a fatal error (fatal: MESSAGE)
   4  with --verify: a checkpoint differed, a turn of the game (a life, a
      square, a level, the end of a game or of the program) had no
-     checkpoint after it, or FILE has none (verify: FILE has no checkpoint)
+     checkpoint after it, FILE has none (verify: FILE has no checkpoint),
+     or FILE ends after a turn, before its checkpoint (verify: FILE ends
+     before its last checkpoint)
 )";
 
 } // namespace
@@ -97,6 +102,7 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 } else {
                     return bad("rollumo-sim: --verify needs a FILE (try 'rollumo-sim --help')");
                 }
+                if (verifyFile.empty()) return bad("rollumo-sim: FILE is empty");
                 continue;
             }
             if (arg == "--no-timing") {
@@ -113,6 +119,9 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 joined("rollumo-sim: unknown option '", escapedForTerminal(arg), "' (try 'rollumo-sim --help')"));
         }
         if (haveScript) return bad("usage: rollumo-sim [OPTION]... [SCRIPT]");
+        // An empty name is no file: a variable left unset, not a wish to
+        // read standard input, which only - asks for.
+        if (arg.empty()) return bad("rollumo-sim: FILE is empty");
         out.script = arg;
         haveScript = true;
     }

@@ -173,9 +173,13 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         host.setScripted(true, Replay::boxMs(options.speed));
         replay = std::make_unique<Replay>(host, program, std::move(replayScript), replayName, options.speed,
                                           options.screenshot);
+        // A recording of a replay holds the script's set lines too: they
+        // changed the game it shows.
+        if (recorder)
+            replay->onSet([&recorder = *recorder](std::string_view set, bool done) { recorder.scriptSet(set, done); });
     }
     std::unique_ptr<GhostView> ghost;
-    if (ghostScript) ghost = std::make_unique<GhostView>(host, program, std::move(ghostScript));
+    if (ghostScript) ghost = std::make_unique<GhostView>(host, program, std::move(ghostScript), *options.ghost);
     if (beforeStart) beforeStart(host, program);
     program.start();
     // The program may have ended before the loop ever ran.

@@ -7,8 +7,8 @@
 
 namespace rollumo {
 
-GhostView::GhostView(QtHost& host, Program& live, std::unique_ptr<std::istream> script)
-    : host_(host), ghost_(live, std::move(script), std::cerr)
+GhostView::GhostView(QtHost& host, Program& live, std::unique_ptr<std::istream> script, std::string name)
+    : host_(host), ghost_(live, std::move(script), std::cerr, std::move(name))
 {
     const std::size_t ball = *live.frmgame.find("shpball");
     host_.setOverlays(ScreenId::frmgame, [this, &live, ball](std::vector<OverlayShape>& out) {

@@ -9,6 +9,7 @@
 
 #include <istream>
 #include <memory>
+#include <string>
 
 namespace rollumo {
 
@@ -20,7 +21,7 @@ public:
     // The ghost's strength: 40 % of 255.
     static constexpr int kAlpha = 102;
 
-    GhostView(QtHost& host, Program& live, std::unique_ptr<std::istream> script);
+    GhostView(QtHost& host, Program& live, std::unique_ptr<std::istream> script, std::string name);
     ~GhostView();
     GhostView(const GhostView&) = delete;
     GhostView& operator=(const GhostView&) = delete;

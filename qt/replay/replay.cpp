@@ -20,6 +20,8 @@ Replay::Replay(QtHost& host, Program& program, std::unique_ptr<std::istream> scr
       pace_(speed, [&host] { return host.clockNanos(); }), picturePrefix_(std::move(picturePrefix))
 {
     runner_.setPace(&pace_);
+    runner_.nameInput("rollumo", name);
+    runner_.requireLineEnds(true);
     runner_.onReadFailure([this, name = std::move(name)](std::string_view why) {
         std::cerr << "rollumo: cannot read " << escapedForTerminal(name) << ": " << why << '\n';
         // What the script would have done next is lost: no picture, and

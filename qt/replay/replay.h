@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -26,14 +27,19 @@ class Replay final : public QObject {
 public:
     // `speed` 0 runs as fast as it can. The script is read a line at a
     // time as it plays, with rollumo-sim's reader: bad lines and lines too
-    // long are reported on standard error as rollumo-sim reports them, and
-    // skipped. A read that fails ends the game with "rollumo: cannot read
+    // long are reported on standard error as rollumo-sim reports them
+    // ("rollumo: NAME:N: REASON"), and skipped; a last line without its
+    // line end is one, as the recorder never writes it. A read that fails ends the game with "rollumo: cannot read
     // NAME: WHY" (the name escaped for a terminal).
     Replay(QtHost& host, Program& program, std::unique_ptr<std::istream> script, std::string name, double speed,
            std::optional<std::string> picturePrefix);
 
     // How long a message box shows before the replay answers it.
     static int boxMs(double speed);
+
+    // Each set line of the script is told to `setting`, before it runs and
+    // once it wrote its value (see ScriptRunner::onSet).
+    void onSet(std::function<void(std::string_view line, bool done)> setting) { runner_.onSet(std::move(setting)); }
 
     // Begins once the event loop runs.
     void start();

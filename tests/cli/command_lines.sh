@@ -118,7 +118,7 @@ fi
 # difference on standard error, exit 4.
 rc=0
 "$sim" --verify "$work/changed.sim" > "$work/out" 2> "$work/err" || rc=$?
-if [ "$rc" -ne 4 ] || [ "$(cat "$work/err")" != "verify: line 1: lives recorded 4, replayed 0" ] ||
+if [ "$rc" -ne 4 ] || [ "$(cat "$work/err")" != "verify: $work/changed.sim:1: lives recorded 4, replayed 0" ] ||
     [ "$(head -n 1 "$work/out")" != "event: load frmstart" ] || grep -q '^lives' "$work/out"; then
     echo "FAIL: rollumo-sim --verify changed.sim: exit $rc, stderr '$(cat "$work/err")'"
     failures=$((failures + 1))

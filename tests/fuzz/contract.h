@@ -79,22 +79,52 @@ inline void noControlBytes(std::string_view stream, const char* name)
     }
 }
 
-// N of an error line, "error: line N: WHY" with a reason, on `stream`:
-// after the `previous` error line's and within the script's `lineCount`
-// lines. Anything else breaks the contract.
-inline long long errorLineNumber(std::string_view line, long long previous, std::size_t lineCount,
-                                 std::string_view stream)
+// The error lines of a stream, each "NAME:N: WHY" with a reason, NAME
+// being the program and the script ("rollumo-sim: -"): N after the one
+// before and within the script's `lineCount` lines, at most 20 of them,
+// then, when there were more, one "NAME: K more errors" ("1 more error").
+// Anything else breaks the contract.
+struct ErrorLines {
+    std::vector<std::string_view> shown;
+    long long hidden = 0;
+    long long total() const { return static_cast<long long>(shown.size()) + hidden; }
+};
+
+inline ErrorLines errorLines(const std::vector<std::string_view>& lines, std::string_view name, std::size_t lineCount,
+                             std::string_view stream)
 {
-    constexpr std::string_view prefix = "error: line ";
-    long long n = 0;
-    const char* digits = line.data() + prefix.size();
-    const auto [end, ec] = std::from_chars(digits, line.data() + line.size(), n);
-    if (!line.starts_with(prefix) || ec != std::errc() || std::string_view(end, 2) != ": " ||
-        line.size() == static_cast<std::size_t>(end - line.data()) + 2)
-        broken("not an error line on standard error", line);
-    if (n <= previous) broken("error lines out of order", stream);
-    if (n > static_cast<long long>(lineCount)) broken("an error names a line the script does not have", stream);
-    return n;
+    constexpr std::size_t kShown = 20;
+    ErrorLines out;
+    long long previous = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!line.starts_with(name)) broken("not an error line on standard error", line);
+        std::string_view rest = line.substr(name.size());
+        long long n = 0;
+        if (rest.starts_with(": ")) {
+            // The count of the rest: only last, only after all that are shown.
+            rest.remove_prefix(2);
+            const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+            const std::string_view tail(end, static_cast<std::size_t>(rest.data() + rest.size() - end));
+            if (ec != std::errc() || n < 1 || tail != (n == 1 ? " more error" : " more errors"))
+                broken("not an error line on standard error", line);
+            if (i + 1 != lines.size() || out.shown.size() != kShown) broken("a count of errors out of place", stream);
+            out.hidden = n;
+            break;
+        }
+        if (!rest.starts_with(':')) broken("not an error line on standard error", line);
+        rest.remove_prefix(1);
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+        const auto after = static_cast<std::size_t>(end - rest.data());
+        if (ec != std::errc() || rest.substr(after, 2) != ": " || rest.size() == after + 2)
+            broken("not an error line on standard error", line);
+        if (n <= previous) broken("error lines out of order", stream);
+        if (n > static_cast<long long>(lineCount)) broken("an error names a line the script does not have", stream);
+        if (out.shown.size() == kShown) broken("more than 20 error lines", stream);
+        previous = n;
+        out.shown.push_back(line);
+    }
+    return out;
 }
 
 // At least the ticks a script asks for, counted no further than past

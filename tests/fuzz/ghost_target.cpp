@@ -134,14 +134,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The script's plain run: its error lines and its balls.
     std::ostringstream out, err;
     Simulation sim(out, err);
+    sim.runner.nameInput("rollumo", "-");
     Balls plain(sim.program);
     std::istringstream in(input);
     while (!sim.runner.stopped() && sim.runner.runNext(in)) plain.note();
 
     std::string ghostErr;
     if (live(&input, &plain, &ghostErr) != alone) broken("the live game recorded otherwise beside a ghost");
-    const std::string simErr = err.str();
-    if (!simErr.starts_with(ghostErr) || (!ghostErr.empty() && ghostErr.back() != '\n'))
+    // The ghost's error lines, without its notes of what it cannot show
+    // and the count of the rest, which depends on how far it read.
+    const auto errorsOf = [](const std::string& text) {
+        std::string lines;
+        for (const std::string_view line : fuzz::outputLines(text)) {
+            if (line.ends_with(" more errors") || line.ends_with(" more error") ||
+                line.ends_with("; the ghost shows no more of it") ||
+                line.ends_with(": no game in it, so the ghost shows nothing") ||
+                line.find(": the ghost plays a game at ") != std::string_view::npos)
+                continue;
+            lines += line;
+            lines += '\n';
+        }
+        return lines;
+    };
+    sim.runner.tellHiddenErrors();
+    const std::string simErr = errorsOf(err.str());
+    if (!simErr.starts_with(errorsOf(ghostErr)))
         broken("the ghost's error lines are not the first of rollumo-sim's", ghostErr);
     return 0;
 }

@@ -2,8 +2,9 @@
 // must not crash, and what it prints keeps the tool's contract: exit code
 // 3 exactly when a fatal: line was printed, otherwise 2 exactly when an
 // error line was, otherwise 0; error lines in rising line order, each
-// naming a line the script has; every line after the one that ended the
-// program that is not blank or a comment named as an error; both streams
+// naming a line the script has, 20 at most and then a count of the rest;
+// every line after the one that ended the program that is not blank or a
+// comment an error, named where it is among the first 20; both streams
 // valid UTF-8 with no C0 control but the line ends, no DEL and no C1
 // control, so nothing it echoes can steer a terminal.
 #include "contract.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using rollumo::fuzz::broken;
-using rollumo::fuzz::errorLineNumber;
 using rollumo::fuzz::kTickBudget;
 using rollumo::fuzz::noControlBytes;
 using rollumo::fuzz::outputLines;
@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long long endedAt = 0;
     for (long long n = 1; !sim.stopped() && sim.runNext(in); ++n)
         if (sim.stopped()) endedAt = n;
+    sim.tellHiddenErrors();
     const std::string o = out.str(), e = err.str();
     noControlBytes(o, "standard output");
     noControlBytes(e, "standard error");
@@ -61,20 +62,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++fatals;
         if (i + 1 != outLines.size()) broken("output after the fatal: line", o);
     }
-    long long previous = 0;
-    const auto errLines = outputLines(e);
-    for (const std::string_view line : errLines) previous = errorLineNumber(line, previous, lines.size(), e);
+    const auto errors = rollumo::fuzz::errorLines(outputLines(e), "rollumo-sim: -", lines.size(), e);
     if (endedAt > 0) {
-        // Each command after the end is named, in order, after any errors
-        // of the lines up to it.
+        // Each command after the end is an error, in order, after any
+        // errors of the lines up to it; those among the first 20 are shown.
         const auto after = commandsAfter(lines, endedAt);
-        if (errLines.size() < after.size()) broken("a line after the end of the program was not an error", e);
+        const long long total = errors.total();
+        if (total < static_cast<long long>(after.size()))
+            broken("a line after the end of the program was not an error", e);
         for (std::size_t i = 0; i < after.size(); ++i) {
-            const std::string want = "error: line " + std::to_string(after[i]) + ": the program has ended";
-            if (errLines[errLines.size() - after.size() + i] != want) broken("want " + want, e);
+            const auto at = static_cast<std::size_t>(total) - after.size() + i;
+            if (at >= errors.shown.size()) break;
+            const std::string want = "rollumo-sim: -:" + std::to_string(after[i]) + ": the program has ended";
+            if (errors.shown[at] != want) broken("want " + want, e);
         }
     }
-    const int expected = fatals ? 3 : !errLines.empty() ? 2 : 0;
+    const int expected = fatals ? 3 : errors.total() > 0 ? 2 : 0;
     if (fatals > 1) broken("more than one fatal: line", o);
     if (sim.exitCode() != expected)
         broken("exit code " + std::to_string(sim.exitCode()) + ", want " + std::to_string(expected), e);

@@ -34,14 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rollumo::Program& program = simulation.program;
     for (rollumo::Screen* screen : program.screens()) program.lifecycle.load(*screen);
 
+    // Whether the line ran without an error (past twenty, error lines are
+    // only counted).
+    const auto ran = [&](const std::string& line) {
+        err.str({});
+        const long long before = sim.errorCount();
+        sim.runLine(line, 1);
+        return sim.errorCount() == before;
+    };
     // The value as print writes it, or why print failed.
     const auto printed = [&](const std::string& name) {
         out.str({});
-        err.str({});
-        sim.runLine("print " + name, 1);
+        const bool fine = ran("print " + name);
         const std::string o = out.str();
         const std::string head = name + " = ";
-        if (!err.str().empty() || !o.starts_with(head) || !o.ends_with('\n'))
+        if (!fine || !o.starts_with(head) || !o.ends_with('\n'))
             broken("print " + name + " failed after set took a value", o + err.str());
         return o.substr(head.size(), o.size() - head.size() - 1);
     };
@@ -49,13 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view rest = line;
         if (word(rest) != "set") continue;
         const std::string name(word(rest));
-        err.str({});
-        sim.runLine(line, 1);
-        if (!err.str().empty() || sim.stopped()) continue; // not a value set takes
+        if (!ran(std::string(line)) || sim.stopped()) continue; // not a value set takes
         const std::string first = printed(name);
-        err.str({});
-        sim.runLine("set " + name + " " + first, 1);
-        if (!err.str().empty()) broken("set " + name + " refuses what print wrote: " + first, err.str());
+        if (!ran("set " + name + " " + first)) broken("set " + name + " refuses what print wrote: " + first, err.str());
         const std::string second = printed(name);
         if (second != first) broken("set " + name + " " + first + " prints " + second);
     }

@@ -149,16 +149,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rollumo::fuzz::noControlBytes(e, "standard error");
     rollumo::fuzz::outputLines(o);
 
-    long long previous = 0;
-    bool errorLines = false, ownLines = false;
+    // The script's error lines name it ("rollumo: script:N: WHY"); the
+    // game's own lines are the others.
+    std::vector<std::string_view> scriptErrors;
+    bool ownLines = false;
     for (const std::string_view line : rollumo::fuzz::outputLines(e)) {
-        if (line.starts_with("rollumo: ")) {
-            ownLines = true;
-            continue;
-        }
-        previous = rollumo::fuzz::errorLineNumber(line, previous, lines.size(), e);
-        errorLines = true;
+        if (line.starts_with("rollumo: script:")) scriptErrors.push_back(line);
+        else if (line.starts_with("rollumo: ")) ownLines = true;
+        else broken("not a line of the game's on standard error", line);
     }
+    const bool errorLines = rollumo::fuzz::errorLines(scriptErrors, "rollumo: script", lines.size(), e).total() > 0;
     if (code != 0 && code != 1 && code != 2) broken("exit code " + std::to_string(code), e);
     if (code == 2 && !errorLines) broken("exit code 2 without an error line", e);
     if (code == 0 && (errorLines || ownLines)) broken("exit code 0 after an error", e);

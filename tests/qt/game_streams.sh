@@ -34,6 +34,18 @@ printf 'click frmstart.cmdquit\n' > "$fix/quit.sim"
 printf 'bogus\nclick frmstart.cmdquit\n' > "$fix/bad_quit.sim"
 printf 'click frmstart.cmdquit\nprint lives\n' > "$fix/past_end.sim"
 printf 'not a picture\n' > "$fix/old.png"
+# The whole won game of the golden scripts, without its quit: the game
+# is left on the game-over screen for its picture.
+grep -v '^click frmgameover.cmdquit$' "$(dirname "$0")/../scripts/full_game_easy.sim" > "$fix/won.sim"
+printf 'click frmstart.cmdquit' > "$fix/torn.sim"
+printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\nset frmgame.shpball.Left 3000\ntick 3\nset lives 2\ntick 2\n' \
+    > "$fix/sets.sim"
+printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 120\n' > "$fix/long.sim"
+printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\nset frmgame.lbltime.Caption "soon"\ntick 99\ntick\n' \
+    > "$fix/fatal_ghost.sim"
+printf 'click frmstart.opt(2)\nclick frmstart.cmdplay\ntick 40\n' > "$fix/hard.sim"
+: > "$fix/empty.sim"
+yes bogus | head -n 5000 > "$fix/bogus.sim"
 
 failures=0
 n=0
@@ -84,7 +96,7 @@ recorded="head:#_recorded_by_rollumo_$version"
 #     and its messages.
 row "a read that fails" 2 'rollumo: cannot read /proc/self/mem: Input/output error' '' \
     '"$game" --replay /proc/self/mem --speed 0 --screenshot shot'
-row "a 300 MB line from a pipe is passed over" 2 'error: line 1: line too long' \
+row "a 300 MB line from a pipe is passed over" 2 'rollumo: /dev/fd/63:1: line too long' \
     'out=text:lives_=_0 shot-frmstart.png=png' \
     '"$game" --replay <(printf "set frmstart.Label1.Caption \""; head -c 300000000 /dev/zero | tr "\0" x
                         printf "\"\nprint lives\n") --speed 0 --screenshot shot > out'
@@ -92,11 +104,11 @@ row "the script ends the program" 1 \
     'rollumo: --screenshot: the script ended the program at line 1, so no window is left to picture' '' \
     '"$game" --replay "$fix/quit.sim" --speed 0 --screenshot shot'
 row "bad lines, then the script ends the program" 2 \
-    "error: line 1: unknown command 'bogus'
+    "rollumo: $fix/bad_quit.sim:1: unknown command 'bogus'
 rollumo: --screenshot: the script ended the program at line 2, so no window is left to picture" '' \
     '"$game" --replay "$fix/bad_quit.sim" --speed 0 --screenshot shot'
 row "a line after the end of the program" 2 \
-    "error: line 2: the program has ended
+    "rollumo: $fix/past_end.sim:2: the program has ended
 rollumo: --screenshot: the script ended the program at line 1, so no window is left to picture" '' \
     '"$game" --replay "$fix/past_end.sim" --speed 0 --screenshot shot'
 row "the replay is the file recorded: it reads the old one" 0 '' \
@@ -129,9 +141,54 @@ row "a pipe whose reader exits stops the recording; the game goes on" 0 \
     'mkfifo rec.fifo
      { IFS= read -r line < rec.fifo; printf "%s\n" "$line" > first; } & reader=$!
      "$game" --record rec.fifo --replay "$fix/slow.sim" --screenshot shot && wait $reader'
+# A full disk in the middle of a step: the file is cut back to its last
+# whole step, which verifies as a shorter game. A small tmpfs where one
+# can be mounted, else the file-size limit.
+if mkdir "$work/probe" && mount -t tmpfs -o size=44k tmpfs "$work/probe" 2> /dev/null; then
+    umount "$work/probe"
+    row "a full disk cuts the recording back to a whole step" 0 \
+        'rollumo: recording to M/r.sim stopped: No space left on device' 'M r.sim=verifies shot-frmgameover.png=png' \
+        'mkdir M && mount -t tmpfs -o size=44k tmpfs M || exit 99
+         rc=0; "$game" --record M/r.sim --replay "$fix/won.sim" --speed 0 --screenshot shot || rc=$?
+         cp M/r.sim r.sim; umount M; [ "$(tail -c 1 r.sim | od -An -tx1 | tr -d " ")" = 0a ] && exit $rc'
+else
+    row "past the file-size limit, the recording is cut back to a whole step" 0 \
+        'rollumo: recording to r.sim stopped: File too large' 'r.sim=verifies shot-frmgameover.png=png' \
+        'trap "" XFSZ; ulimit -f 44
+         "$game" --record r.sim --replay "$fix/won.sim" --speed 0 --screenshot shot &&
+         [ "$(tail -c 1 r.sim | od -An -tx1 | tr -d " ")" = 0a ]'
+fi
+row "a recording of a replay holds its set lines, and verifies" 0 '' 'r.sim=verifies shot-frmgame.png=png' \
+    '"$game" --record r.sim --replay "$fix/sets.sim" --speed 0 --screenshot shot &&
+     [ "$(grep "^set " r.sim | tr "\n" /)" = "set frmgame.shpball.Left 3000/set lives 2/" ]'
 row "a link is kept, and its file replaced" 0 '' "link.sim=link:real.sim real.sim=$recorded shot-frmgame.png=png" \
     'cp "$fix/one.sim" real.sim && ln -s real.sim link.sim &&
      "$game" --record link.sim --replay "$fix/short.sim" --speed 0 --screenshot shot'
+
+row "a replayed script whose last line has no end" 2 \
+    "rollumo: $fix/torn.sim:1: the line has no end" 'shot-frmstart.png=png' \
+    '"$game" --replay "$fix/torn.sim" --speed 0 --screenshot shot'
+
+# --- The ghost: its file named in each line, twenty of them at most, and
+#     once what it cannot show.
+row "a ghost of 5000 bad lines" 2 "$(for i in $(seq 20); do echo "rollumo: $fix/bogus.sim:$i: unknown command 'bogus'"; done)
+rollumo: $fix/bogus.sim: 4980 more errors
+rollumo: $fix/bogus.sim: no game in it, so the ghost shows nothing" 'shot-frmgame.png=png' \
+    '"$game" --replay "$fix/slow.sim" --ghost "$fix/bogus.sim" --speed 0 --screenshot shot'
+row "an empty ghost" 0 "rollumo: $fix/empty.sim: no game in it, so the ghost shows nothing" 'shot-frmgame.png=png' \
+    '"$game" --replay "$fix/short.sim" --ghost "$fix/empty.sim" --speed 0 --screenshot shot'
+row "a ghost at another difficulty" 0 \
+    "rollumo: $fix/hard.sim: the ghost plays a game at Hard, beside this one at Easy" 'shot-frmgame.png=png' \
+    '"$game" --replay "$fix/short.sim" --ghost "$fix/hard.sim" --speed 0 --screenshot shot'
+row "a ghost whose game stops with a fatal error" 0 \
+    "rollumo: $fix/fatal_ghost.sim:5: the ghost's game stopped with a fatal error; the ghost shows no more of it" \
+    'shot-frmgame.png=png' '"$game" --replay "$fix/long.sim" --ghost "$fix/fatal_ghost.sim" --speed 0 --screenshot shot'
+# Endless noise beside a game: a bounded number of lines, and the game
+# plays on to its picture.
+row "/dev/urandom as the ghost" 0 '' 'shot-frmgame.png=png' \
+    '"$game" --replay "$fix/long.sim" --ghost /dev/urandom --speed 0 --screenshot shot 2> err; rc=$?
+     lines=$(wc -l < err); bytes=$(wc -c < err); rm err
+     [ "$rc" -eq 2 ] && [ "$lines" -le 22 ] && [ "$bytes" -lt 20000 ]'
 
 # --- The pictures: each written whole or not at all.
 row "pictures that do not fit under the file-size limit" 1 \

@@ -50,6 +50,8 @@ cmp -s "$work/alone-frmgame.png" "$work/beside-frmgame.png" && fail "the ghost d
 { echo 'jump'; head -n 6 "$work/easy.sim"; echo 'keydown forty'; echo 'set lives many'; tail -n +7 "$work/easy.sim"; } > "$work/bad.sim"
 sim_rc=0
 "$sim" "$work/bad.sim" > /dev/null 2> "$work/sim.err" || sim_rc=$?
+# The same lines, named by the game.
+sed -i 's/^rollumo-sim: /rollumo: /' "$work/sim.err"
 run bad --replay "$work/live.sim" --speed 0 --ghost "$work/bad.sim" --screenshot "$work/bad"
 [ "$rc" -eq 2 ] && [ "$sim_rc" -eq 2 ] || fail "bad ghost lines: exit $rc, rollumo-sim $sim_rc; want 2"
 [ "$(wc -l < "$work/sim.err")" -eq 3 ] || fail "bad ghost lines: rollumo-sim reported $(wc -l < "$work/sim.err") lines"

@@ -77,8 +77,13 @@ click frmstart.opt(3) click frmstart.cmdplay click frmgameover.cmdquit "
 awk '/^keydown 40$/ { down++ } /^keyup 40$/ { up = 1 } /^keydown 39$/ { diag = !up && down >= 3; exit }
      END { exit !diag }' "$rec" || fail "no held Down with a diagonal: $(grep -m 12 '^key' "$rec" | tr '\n' ' ')"
 # A checkpoint at each turn of each game (its start, the square, each
-# life), then before and after the quit.
-[ "$(grep -c '^# checkpoint ' "$rec")" -eq 11 ] || fail "want 11 checkpoints, have $(grep -c '^# checkpoint ' "$rec")"
+# life), after each run of the game-over screen's timer, then before and
+# after the quit.
+runs=$(grep -c '^tick frmgameover\.Timer1 ' "$rec")
+[ "$(grep -c '^# checkpoint ' "$rec")" -eq $((11 + runs)) ] ||
+    fail "want $((11 + runs)) checkpoints, have $(grep -c '^# checkpoint ' "$rec")"
+[ "$(grep -A1 '^tick frmgameover\.Timer1 ' "$rec" | grep -c '^# checkpoint ')" -eq "$runs" ] ||
+    fail "a run of the game-over timer without its checkpoint"
 first=$(grep -m 1 '^# checkpoint .*"frmgameover.state":"shown"' "$rec")
 for want in '"frmgameover.state":"shown"' '"lives":0' '"squares":1' '"score":10'; do
     [[ $first == *"$want"* ]] || fail "the first game's checkpoint lacks $want"
@@ -103,7 +108,7 @@ set +e
 rc=$?
 set -e
 [ "$rc" -eq 4 ] || fail "verify of the moved key: exit $rc, want 4: $(cat "$work/moved.err")"
-[ "$(cat "$work/moved.err")" = "verify: line $checkpoint: frmgame.state recorded \"unloaded\", replayed \"shown\"" ] ||
+[ "$(cat "$work/moved.err")" = "verify: $work/moved.sim:$checkpoint: frmgame.state recorded \"unloaded\", replayed \"shown\"" ] ||
     fail "verify of the moved key said: $(cat "$work/moved.err")"
 echo "the key moved by three ticks fails at line $checkpoint"
 

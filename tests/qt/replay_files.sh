@@ -45,6 +45,8 @@ EOF
 run bad --replay "$work/bad.sim" --speed 0 --screenshot "$work/bad"
 sim_rc=0
 "$sim" "$work/bad.sim" > "$work/sim.out" 2> "$work/sim.err" || sim_rc=$?
+# The same lines, named by the game.
+sed -i 's/^rollumo-sim: /rollumo: /' "$work/sim.err"
 [ "$rc" -eq 2 ] && [ "$sim_rc" -eq 2 ] || fail "bad lines: exit $rc, rollumo-sim $sim_rc; want 2"
 [ "$(wc -l < "$work/sim.err")" -eq 6 ] || fail "bad lines: rollumo-sim reported $(wc -l < "$work/sim.err") lines"
 diff "$work/sim.err" "$work/bad.err" > /dev/null || fail "bad lines: stderr differs from rollumo-sim's: $(diff "$work/sim.err" "$work/bad.err")"

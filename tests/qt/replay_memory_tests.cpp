@@ -137,7 +137,7 @@ TEST(ReplayMemory, A300MegabyteLineCostsNoMoreThanAShortOne)
     // The line is passed over, the next one runs, and the pictures fail
     // as they do after the short line.
     EXPECT_EQ(WEXITSTATUS(longLine.status), 1);
-    EXPECT_EQ(longLine.err, "error: line 1: line too long\n" + kNoPicture);
+    EXPECT_EQ(longLine.err, "rollumo: /dev/stdin:1: line too long\n" + kNoPicture);
     EXPECT_LT(longLine.peakKb - shortLine.peakKb, kBoundKb)
         << "peak " << longLine.peakKb << " KiB, against " << shortLine.peakKb << " KiB for a short line";
 }

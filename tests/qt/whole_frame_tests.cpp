@@ -99,7 +99,7 @@ public:
             script += "tick\n";
             script_.push_back(moves[t]);
         }
-        view_.emplace(host, live, std::make_unique<std::istringstream>(script));
+        view_.emplace(host, live, std::make_unique<std::istringstream>(script), "ghost.sim");
     }
 
     // The live game has run a tick: so does the headless run.
