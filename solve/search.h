@@ -329,11 +329,11 @@ private:
     PlayPosition start_;
     double xlo_ = 0, ylo_ = 0;
     Single ballW_ = 0, ballH_ = 0;
-    Single xArea_[2] = {0, 0}, yArea_[2] = {0, 0};
+    Single nowhereX_ = 0, nowhereY_ = 0; // a ball there touches no wall
     GridShape shape_;
     // What a contact does, by colour and level: a small open-addressed table.
     struct EffectSlot {
-        std::uint32_t key = 0; // colour << 2 | level, plus one; 0: empty
+        std::uint32_t key = 0; // colour << 3 | parked << 2 | level, plus one; 0: empty
         Effect effect;
     };
     std::vector<EffectSlot> effects_ = std::vector<EffectSlot>(256);

@@ -11,9 +11,7 @@ Search::Targets Search::targets(const PlayPosition& world)
     const i16 level = world.state.level;
     for (std::size_t i = 0; i < kWallCount; ++i) {
         const Shape& w = world.controls.wall[i];
-        if (w.Width <= 0 || w.Height <= 0 || w.Left >= xArea_[1] || w.Left + w.Width <= xArea_[0] ||
-            w.Top >= yArea_[1] || w.Top + w.Height <= yArea_[0])
-            continue;
+        if (w.Width <= 0 || w.Height <= 0) continue;
         const Effect& e = effect(world, i, level);
         if (!e.acts) continue;
         if (e.wins || e.levelUp) t.ends.push_back(i);
@@ -231,7 +229,7 @@ void Search::buildMaps(const PlayPosition& world, LevelMaps& maps)
     // The walls that cost a life and stay where they are: the same after
     // two ticks, and not the door, which the rules move.
     PlayPosition later = world;
-    for (int i = 0; i < 2; ++i) later = play(later, xArea_[0] - 100000, yArea_[0] - 100000).after;
+    for (int i = 0; i < 2; ++i) later = play(later, nowhereX_, nowhereY_).after;
     std::vector<std::size_t> blocking;
     for (std::size_t i = 0; i < kWallCount; ++i) {
         const Shape& a = world.controls.wall[i];

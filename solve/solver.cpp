@@ -68,9 +68,10 @@
 // of the widest wall, above the highest place a falling ball comes back,
 // below the lowest wall) touch nothing that can act, so a route that goes
 // further out can be folded back onto the edge of the area: the folded
-// route touches the same walls at the same ticks. A collected square is
-// parked below the field; a route that goes round the field to touch it
-// again would collect it twice, and is not counted as a route.
+// route touches the same walls at the same ticks. The rules move a wall
+// only within the area (obstacles between their bounds, falling balls back
+// above the field, the exit to just above it) or out of play: a collected
+// square, parked below the field, acts no more.
 #include "solve/solver.h"
 
 #include "shell/intersect_rect.h"
@@ -110,10 +111,9 @@ void Search::frame()
     const double xhi = x1 + kPitch, yhi = y1 + kPitch;
     shape_.cols = static_cast<int>((xhi - xlo_) / kPitch) + 2;
     shape_.rows = static_cast<int>((yhi - ylo_) / kPitch) + 2;
-    xArea_[0] = static_cast<Single>(xlo_ - kPitch);
-    xArea_[1] = static_cast<Single>(xhi + 2 * kPitch + ballW_);
-    yArea_[0] = static_cast<Single>(ylo_ - kPitch);
-    yArea_[1] = static_cast<Single>(yhi + 2 * kPitch + ballH_);
+    // Where the ball touches nothing: far above and left of the area.
+    nowhereX_ = static_cast<Single>(xlo_ - kPitch - 100000);
+    nowhereY_ = static_cast<Single>(ylo_ - kPitch - 100000);
 }
 
 bool Search::cellOf(Lattice l, Single x, Single y, int& k, int& j) const
@@ -154,7 +154,11 @@ Search::Outcome Search::play(const PlayPosition& world, Single x, Single y)
 
 const Effect& Search::effect(const PlayPosition& world, std::size_t wall, i16 level)
 {
-    const std::uint32_t key = ((world.controls.wall[wall].BackColor << 2) | static_cast<std::uint32_t>(level & 3)) + 1;
+    // A parked square does nothing, whatever its colour.
+    const Shape& probed = world.controls.wall[wall];
+    const std::uint32_t key = ((probed.BackColor << 3) | (parked(probed) ? 4u : 0u) |
+                               static_cast<std::uint32_t>(level & 3)) +
+                              1;
     std::size_t slot = (key * 2654435761u) >> 24;
     while (effects_[slot].key != 0) {
         if (effects_[slot].key == key) return effects_[slot].effect;
@@ -196,9 +200,7 @@ void Search::reach(const PlayPosition& world, int& squares, int& lives)
     for (std::size_t i = 0; i < kWallCount; ++i) {
         const Shape& w = world.controls.wall[i];
         // A wall with no area is never touched.
-        if (w.Width <= 0 || w.Height <= 0 || w.Left >= xArea_[1] || w.Left + w.Width <= xArea_[0] ||
-            w.Top >= yArea_[1] || w.Top + w.Height <= yArea_[0])
-            continue;
+        if (w.Width <= 0 || w.Height <= 0) continue;
         for (i16 level = world.state.level; level <= 2; ++level) {
             const Effect& e = effect(world, i, level);
             if (e.squares <= 0 && e.lives <= 0) continue;
@@ -295,7 +297,7 @@ std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& go
 
         // Positions that touch nothing: the game goes on without them.
         {
-            const Outcome o = play(world, xArea_[0] - 100000, yArea_[0] - 100000);
+            const Outcome o = play(world, nowhereX_, nowhereY_);
             if (!o.fatal && o.end == GameEnd::None) {
                 if (query) {
                     if (!found && isQuery(query, o.after, m.lattice)) {
