@@ -141,6 +141,13 @@ struct Goal {
     i16 squares = 0;
     i16 lives = 0;
     bool beat = false;
+    // Whether a win with these figures meets the goal: more squares, or as
+    // many and more lives (or as many, unless the goal is to beat them).
+    bool beatenBy(int winSquares, int winLives) const
+    {
+        if (winSquares != squares) return winSquares > squares;
+        return beat ? winLives > lives : winLives >= lives;
+    }
 };
 
 // What one contact does, as checkwall answered it for a colour and a level.
@@ -230,20 +237,56 @@ private:
     void reach(const PlayPosition& world, int& squares, int& lives);
     bool keep(const PlayPosition& world, const Goal& goal);
 
-    // One tick from every state of `from` into `to`. With `query`, also
-    // finds a state of `from` and a step that lead to it.
-    // `sources` (null: all) limits it to those states of `from`.
-    std::optional<Found> expand(const Layer& from, Layer& to, const Goal& goal, long layer,
-                                const std::optional<Place>& query, bool collectWins,
-                                const std::vector<std::size_t>* sources = nullptr);
-    bool isQuery(const std::optional<Place>& q, const PlayPosition& world, Lattice l) const
-    {
-        return q && q->mode->lattice == l && sameFuture(q->mode->world, world);
-    }
+    // The walls that can act and that some position of a state touches,
+    // with the rows and columns of the positions touching each.
+    struct Hit {
+        std::size_t wall;
+        int k0, k1, j0, j1;
+    };
+    std::vector<Hit> hitsOf(const Mode& m);
+    // Marks in touched_ the positions of `m` that touch a wall of `hits`,
+    // and in twice_ those that touch more than one.
+    void markTouches(const Mode& m, const std::vector<Hit>& hits);
+    // The positions that touch walls, grouped by the set of walls they
+    // touch (a bit per hit), each group's positions in a set of the pool.
+    struct Group {
+        std::uint64_t set;
+        CellSet* cells;
+    };
+    std::vector<Group> groupsOf(const Mode& m, const std::vector<Hit>& hits);
+    // Where one tick takes positions of a state: into the game state
+    // `world`, on `lattice`. Either positions that stay where they are,
+    // those of `cells` less those of `minus`, each going on by any of the
+    // nine steps (none when the rules took the step away); or the one cell
+    // (toK, toJ) where a rule put the ball, from the position (fromK,
+    // fromJ), one of those that touched the same walls.
+    struct Move {
+        const PlayPosition* world;
+        Lattice lattice;
+        bool stepKept;
+        const CellSet* cells = nullptr;
+        const CellSet* minus = nullptr;
+        int fromK = 0, fromJ = 0, toK = 0, toJ = 0;
+    };
+    // A tick of the search itself counts its states and keeps its wins; a
+    // tick rebuilt while tracing a route back does neither.
+    enum class Expansion { Search, Rebuild };
+    // Every move of one tick from the positions of `m`, in a fixed order,
+    // to `onMove`, until it returns true.
+    template <class OnMove>
+    void successors(const Mode& m, const Goal& goal, long layer, Expansion kind, OnMove&& onMove);
+    // One tick from every state of `from` (or of `sources`, indexes into
+    // it) into `to`.
+    void expand(const Layer& from, Layer& to, const Goal& goal, long layer, Expansion kind,
+                const std::vector<std::size_t>* sources = nullptr);
+    // A state of `from` (or of `sources`), a position of it and a step
+    // that lead to `target` in one tick, the first in the order of expand.
+    std::optional<Found> findBefore(const Layer& from, const Goal& goal, long layer, const Place& target,
+                                    const std::vector<std::size_t>* sources = nullptr);
 
     // Wins under `goal`; with `improve`, goes on after the first win for
     // better ones.
-    Solution searchPass(const Goal& goal, bool improve, bool& won);
+    Solution searchPass(const Goal& goal, bool improve);
 
     // The lower bound of the ticks a route still needs: every position of
     // `m` that cannot win by bounds_.limit is taken out.
@@ -340,7 +383,6 @@ private:
     std::uint64_t expanded_ = 0;
     bool sawLevel2_ = false;
     std::vector<Win> wins_;
-    bool counting_ = false;
     BoundRules bounds_;
     CellSet touched_, twice_;
     std::vector<std::unique_ptr<CellSet>> pool_;

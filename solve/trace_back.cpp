@@ -31,7 +31,7 @@ std::vector<Step> Search::traceBack(std::map<long, Layer>& checkpoints, const Wi
                 Layer next;
                 next.spare = &spare_;
                 next.recordParents = true;
-                expand(segment.back(), next, goal, n, std::nullopt, false);
+                expand(segment.back(), next, goal, n, Expansion::Rebuild);
                 trim(next, n + 1);
                 segment.push_back(std::move(next));
             }
@@ -42,10 +42,9 @@ std::vector<Step> Search::traceBack(std::map<long, Layer>& checkpoints, const Wi
         // they are asked in the order a full query would ask them.
         const std::optional<std::size_t> at = after.find(mode);
         const std::vector<std::size_t>* sources = at && *at < after.parents.size() ? &after.parents[*at] : nullptr;
-        Layer scratch;
         const Place target{&mode, k, j};
-        std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false, sources);
-        if (!f && sources) f = expand(before, scratch, goal, t - 1, target, false);
+        std::optional<Found> f = findBefore(before, goal, t - 1, target, sources);
+        if (!f && sources) f = findBefore(before, goal, t - 1, target);
         if (!f) throw std::logic_error("the route could not be traced back");
         route[static_cast<std::size_t>(t - 1)] = f->step;
         mode = Mode{before.modes[f->mode].world, before.modes[f->mode].lattice, 0, {}};
@@ -89,9 +88,8 @@ std::vector<Step> Search::traceBack(std::vector<Layer>& history, const Win& win,
             cells = spareSet();
             cells.unpack(before.packed[s]);
         }
-        Layer scratch;
         const Place target{&mode, k, j};
-        const std::optional<Found> f = expand(before, scratch, goal, t - 1, target, false, &sources);
+        const std::optional<Found> f = findBefore(before, goal, t - 1, target, &sources);
         if (!f) throw std::logic_error("the route could not be traced back");
         route[static_cast<std::size_t>(t - 1)] = f->step;
         Mode previous{before.modes[f->mode].world, before.modes[f->mode].lattice, 0, {}};
