@@ -7,6 +7,7 @@
 
 #include "play/game_screen.h"
 #include "solve/cell_grid.h"
+#include "solve/memory_budget.h"
 #include "solve/solver.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -76,7 +78,18 @@ struct Mode {
     CellSet cells;
 };
 
+// What a layer counts for the parts of it that are not position sets,
+// with the allocator's own words: an index entry, a state's list of
+// parents, one parent in it, a packed set.
+constexpr std::size_t kIndexEntryBytes = 56;
+constexpr std::size_t kParentListBytes = sizeof(std::vector<std::size_t>) + 32;
+constexpr std::size_t kParentBytes = sizeof(std::size_t);
+constexpr std::size_t kPackedBytes = sizeof(PackedCells) + 16;
+
 struct Layer {
+    Layer() = default;
+    Layer(std::vector<CellSet>* spareSets, MemoryBudget* budget) : spare(spareSets), held(budget) {}
+
     std::vector<Mode> modes;
     std::unordered_multimap<std::size_t, std::size_t> index;
     std::vector<CellSet>* spare = nullptr; // empty sets to take before making new ones
@@ -89,6 +102,8 @@ struct Layer {
     // Once the layer is done with: each state's positions, packed (its
     // CellSet then goes back to the spare ones).
     std::vector<PackedCells> packed;
+    // What the layer holds beside its position sets, which count their own.
+    Held held;
 
     Mode& at(const PlayPosition& world, Lattice l, const GridShape& g)
     {
@@ -101,15 +116,28 @@ struct Layer {
                 return m;
             }
         }
+        // Charged before it is taken: room for more states, the index entry.
+        if (modes.size() == modes.capacity()) {
+            const std::size_t more = std::max<std::size_t>(modes.capacity(), 1);
+            held.add(more * sizeof(Mode));
+            modes.reserve(modes.capacity() + more);
+        }
+        held.add(kIndexEntryBytes);
         noteParent(modes.size());
         index.emplace(h, modes.size());
         if (spare && !spare->empty()) {
             modes.push_back({world, l, h, std::move(spare->back())});
             spare->pop_back();
         } else {
-            modes.push_back({world, l, h, CellSet(g)});
+            modes.push_back({world, l, h, CellSet(g, held.budget())});
         }
         return modes.back();
+    }
+    void pack(const Mode& m)
+    {
+        PackedCells p = m.cells.pack();
+        held.add(kPackedBytes + p.words.size() * sizeof(std::uint64_t));
+        packed.push_back(std::move(p));
     }
     bool empty() const
     {
@@ -130,8 +158,14 @@ private:
     void noteParent(std::size_t mode)
     {
         if (!recordParents) return;
-        if (parents.size() <= mode) parents.resize(mode + 1);
-        if (parents[mode].empty() || parents[mode].back() != source) parents[mode].push_back(source);
+        if (parents.size() <= mode) {
+            held.add((mode + 1 - parents.size()) * kParentListBytes);
+            parents.resize(mode + 1);
+        }
+        if (parents[mode].empty() || parents[mode].back() != source) {
+            held.add(kParentBytes);
+            parents[mode].push_back(source);
+        }
     }
 };
 
@@ -179,6 +213,8 @@ struct Region {
 };
 
 constexpr long kFar = 1L << 40;
+// A distance map's value where no path leads.
+constexpr std::int32_t kUnreached = INT32_MAX / 4;
 
 // What a pass lets a route do, for the lower bound of its remaining ticks.
 struct BoundRules {
@@ -203,12 +239,18 @@ struct Found {
 
 class Search {
 public:
-    Search(Program& program, const Limits& limits) : game_(program.frmgame), limits_(limits), start_(game_.position())
+    Search(Program& program, const Limits& limits)
+        : game_(program.frmgame), limits_(limits), budget_(limits.memoryBytes), start_(game_.position())
     {
         frame();
     }
 
     Solution run();
+    // The tick layer being expanded or traced back, whether the route is
+    // being traced back, and the most the search has held.
+    long tick() const { return tick_; }
+    bool tracing() const { return tracing_; }
+    std::size_t peakBytes() const { return budget_.peak(); }
 
 private:
     struct Outcome {
@@ -348,6 +390,26 @@ private:
         std::int32_t at(std::size_t wall, std::size_t lattice, int cell) const { return to.at(wall)[lattice][cell]; }
     };
     void buildMaps(const PlayPosition& world, LevelMaps& maps);
+    // The walls that cost a life in the level of `world` and never move.
+    std::vector<std::size_t> blockingWalls(const PlayPosition& world);
+    // Whether wall `wall` has the same place and size in both.
+    static bool stays(const PlayPosition& world, const PlayPosition& later, std::size_t wall);
+
+    // Proofs from the layout alone (no_route_proof.cpp): what no route
+    // reaches, and why.
+    struct NoRoute {
+        std::string unreached, why;
+    };
+    std::optional<NoRoute> proveNoRoute();
+    // Where paths of `world`'s level start: the ball, and the restart after
+    // a lost life.
+    std::vector<std::pair<Single, Single>> restarts(const PlayPosition& world, const Targets& t) const;
+    // Whether some path around `blocking` touches a wall of `set`.
+    bool pathTo(const PlayPosition& world, const std::vector<std::size_t>& blocking,
+                const std::vector<std::size_t>& set, const Targets& t);
+    // Why the door keeps every path from the end of level 1, if it does.
+    std::optional<std::string> doorStaysShut(const PlayPosition& world, const std::vector<std::size_t>& blocking,
+                                             const Targets& t);
     std::vector<std::vector<std::int32_t>> distances(const PlayPosition& world, const LevelMaps& maps,
                                                      const std::vector<std::size_t>& blocking,
                                                      const std::vector<std::size_t>& target, const Targets& t);
@@ -362,13 +424,25 @@ private:
         if (bounds_.limit == 0) return;
         for (Mode& m : l.modes) trim(m, layer);
     }
+    // The route to `win`, from the pass's checkpoints (layers kept packed
+    // every kCheckpointEvery ticks, each rebuilt from once), or from every
+    // layer of the pass, kept packed.
     std::vector<Step> traceBack(std::map<long, Layer>& checkpoints, const Win& win, const Goal& goal);
-    // The same from every layer of the pass, kept packed.
     std::vector<Step> traceBack(std::vector<Layer>& history, const Win& win, const Goal& goal);
+    // The step into (mode, k, j) in tick t from a state of `before`,
+    // packed, which it then names.
+    Step traceStep(Layer& before, const Layer& after, const Goal& goal, long t, Mode& mode, int& k, int& j);
+    // Copies of a layer with its positions packed, or unpacked from its
+    // packed ones; packLayer packs a layer's own and frees its sets.
+    Layer packedCopy(const Layer& layer);
+    Layer unpackedCopy(const Layer& layer);
+    void packLayer(Layer& layer);
     CellSet spareSet();
 
     GameScreen& game_;
     Limits limits_;
+    MemoryBudget budget_;     // before everything that charges it
+    Held mapsHeld_{&budget_}; // what the maps and the bound maps take
     PlayPosition start_;
     double xlo_ = 0, ylo_ = 0;
     Single ballW_ = 0, ballH_ = 0;
@@ -381,6 +455,8 @@ private:
     };
     std::vector<EffectSlot> effects_ = std::vector<EffectSlot>(256);
     std::uint64_t expanded_ = 0;
+    long tick_ = 0;
+    bool tracing_ = false;
     bool sawLevel2_ = false;
     std::vector<Win> wins_;
     BoundRules bounds_;

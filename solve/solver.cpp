@@ -59,10 +59,22 @@
 //
 // Route. The route is traced back from the win one tick at a time: the
 // layers of the pass are kept with their positions packed (past a memory
-// limit, rebuilt from checkpoints instead, the same layers since the
-// search is deterministic), and each state notes which states of the
+// limit, rebuilt from packed checkpoints instead, the same layers since
+// the search is deterministic), and each state notes which states of the
 // layer before reached it; one of those, asked in layer order, gives the
 // position and the step before.
+//
+// Before any search. Where the layout alone shows that no route wins (a
+// level with nothing that ends it, an end that no path of the lattice
+// reaches around the walls that cost a life and never move, a door that no
+// score of the squares before it opens), that is the answer, with its
+// reason (no_route_proof.cpp). Those paths leave out nothing a route can
+// do, so the answer is a proof.
+//
+// Memory. Everything the search holds (position sets, states, the history,
+// checkpoints, distance maps) is charged to one budget; the history gives
+// way first, and a search that would still pass the budget stops with
+// overBudget rather than give an answer it has not proved.
 //
 // Search area. Positions far enough beyond every wall (left of x 0, right
 // of the widest wall, above the highest place a falling ball comes back,
@@ -244,8 +256,8 @@ std::vector<Search::Hit> Search::hitsOf(const Mode& m)
 void Search::markTouches(const Mode& m, const std::vector<Hit>& hits)
 {
     if (touched_.rows() == 0) {
-        touched_ = CellSet(shape_);
-        twice_ = CellSet(shape_);
+        touched_ = CellSet(shape_, &budget_);
+        twice_ = CellSet(shape_, &budget_);
     }
     for (const Hit& h : hits) {
         touched_.widen(h.j0, h.j1);
@@ -268,7 +280,7 @@ std::vector<Search::Group> Search::groupsOf(const Mode& m, const std::vector<Hit
     std::vector<Group> groups;
     std::size_t used = 0;
     const auto take = [&]() -> CellSet& {
-        if (used == pool_.size()) pool_.push_back(std::make_unique<CellSet>(shape_));
+        if (used == pool_.size()) pool_.push_back(std::make_unique<CellSet>(shape_, &budget_));
         return *pool_[used++];
     };
     // Positions that touch one wall only: its box less the positions
@@ -434,7 +446,7 @@ Solution Search::searchPass(const Goal& goal, bool improve)
     std::vector<Layer> history;
     bool keepHistory = !improve;
     std::size_t historyBytes = 0;
-    Layer layer;
+    Layer layer(&spare_, &budget_);
     const Lattice l = latticeOf(start_.controls.shpball.Left, start_.controls.shpball.Top);
     int k = 0, j = 0;
     if (!cellOf(l, start_.controls.shpball.Left, start_.controls.shpball.Top, k, j)) return sol;
@@ -445,9 +457,9 @@ Solution Search::searchPass(const Goal& goal, bool improve)
     long n = 0;
     for (; n < limits_.horizon; ++n) {
         if (layer.empty()) break;
-        if (n % kCheckpointEvery == 0) checkpoints.emplace(n, layer);
-        Layer next;
-        next.spare = &spare_;
+        tick_ = n;
+        if (n % kCheckpointEvery == 0) checkpoints.emplace(n, packedCopy(layer));
+        Layer next(&spare_, &budget_);
         next.recordParents = keepHistory;
         wins_.clear();
         expand(layer, next, current, n, Expansion::Search);
@@ -457,26 +469,23 @@ Solution Search::searchPass(const Goal& goal, bool improve)
         const bool stop = bestWin && bestWin->layer == n && !improve;
         // From here on only a better win is worth a state.
         if (bestWin && bestWin->layer == n && improve) current = Goal{bestWin->squares, bestWin->lives, true};
-        // What the history holds in memory: the states' game states and
-        // packed positions (a vector's unused room is never touched).
-        if (keepHistory) layer.packed.reserve(layer.modes.size());
-        for (Mode& m : layer.modes) {
-            if (keepHistory) {
-                layer.packed.push_back(m.cells.pack());
-                historyBytes += sizeof(Mode) + sizeof(PackedCells) +
-                                layer.packed.back().words.size() * sizeof(std::uint64_t);
-            }
-            m.cells.reset();
-            spare_.push_back(std::move(m.cells));
-        }
+        // The history keeps the states' game states and packed positions.
         if (keepHistory) {
-            for (const auto& p : layer.parents) historyBytes += (p.size() + 3) * sizeof(std::size_t);
+            packLayer(layer);
+            historyBytes += layer.held.bytes();
             history.push_back(std::move(layer));
-            if (historyBytes > limits_.historyBytes) {
+            // It gives way while a quarter of the budget is still free
+            // for the layers to come.
+            if (historyBytes > limits_.historyBytes || budget_.held() > budget_.limit() / 4 * 3) {
                 // Too big: the checkpoints will do.
                 keepHistory = false;
                 history.clear();
                 history.shrink_to_fit();
+            }
+        } else {
+            for (Mode& m : layer.modes) {
+                m.cells.reset();
+                spare_.push_back(std::move(m.cells));
             }
         }
         if (stop) break;
@@ -485,6 +494,7 @@ Solution Search::searchPass(const Goal& goal, bool improve)
     sol.horizonReached = n >= limits_.horizon;
     if (!bestWin) return sol;
     const Goal traceGoal{bestWin->squares, bestWin->lives, false};
+    tracing_ = true;
     // The history was built under `goal` itself, which the win meets exactly.
     if (keepHistory && !history.empty() && history.size() == std::size_t(bestWin->layer + 1))
         sol.route = traceBack(history, *bestWin, traceGoal);
@@ -498,6 +508,20 @@ Solution Search::searchPass(const Goal& goal, bool improve)
 
 Solution Search::run()
 {
+    std::optional<NoRoute> proof;
+    try {
+        proof = proveNoRoute();
+    } catch (const FatalError&) {
+        // A layout whose rules cannot even be probed: the search decides.
+    }
+    if (proof) {
+        Solution sol;
+        sol.unreached = proof->unreached;
+        sol.why = proof->why;
+        sol.horizon = limits_.horizon;
+        sol.peakBytes = budget_.peak();
+        return sol;
+    }
     int squares = 0, lives = 0;
     reach(start_, squares, lives);
     const Goal perfect{static_cast<i16>(start_.state.squares + squares), static_cast<i16>(start_.state.lives + lives),
@@ -528,6 +552,7 @@ Solution Search::run()
     }
     sol.statesExpanded = expanded_;
     sol.horizon = limits_.horizon;
+    sol.peakBytes = budget_.peak();
     if (!sol.won) sol.unreached = sawLevel2_ ? "the goal of level 2" : "the exit of level 1";
     return sol;
 }
@@ -537,7 +562,17 @@ Solution Search::run()
 Solution solve(Program& program, const Limits& limits)
 {
     detail::Search search(program, limits);
-    return search.run();
+    try {
+        return search.run();
+    } catch (const OverBudget&) {
+        Solution sol;
+        sol.overBudget = true;
+        sol.stoppedAt = search.tick();
+        sol.stoppedTracing = search.tracing();
+        sol.peakBytes = search.peakBytes();
+        sol.horizon = limits.horizon;
+        return sol;
+    }
 }
 
 } // namespace rollumo::solve
