@@ -6,34 +6,40 @@
 #include "solve/route_script.h"
 #include "solve/solver.h"
 
+#include <charconv>
 #include <chrono>
+#include <exception>
+#include <new>
 #include <sstream>
-#include <string_view>
+#include <stdexcept>
 
 namespace rollumo {
 
-namespace {
-constexpr std::string_view kFlag = "--solve";
-} // namespace
-
-std::optional<SolveOption> readSolveOption(std::span<const char* const> args, std::size_t& i)
+std::optional<SolveOption> solveOption(std::string_view word, std::string& error)
 {
-    const std::string_view arg = args[i];
-    std::string_view word;
-    if (arg == kFlag) {
-        if (i + 1 >= args.size())
-            return SolveOption{0, "", "rollumo-sim: --solve needs a DIFFICULTY: easy, medium, hard or impossible"};
-        word = args[++i];
-    } else if (arg.starts_with("--solve=")) {
-        word = arg.substr(kFlag.size() + 1);
-    } else {
+    const std::optional<std::size_t> row = difficultyOf(word);
+    if (!row) {
+        error = word.empty() ? "rollumo-sim: --solve needs a DIFFICULTY: " + difficultyWords()
+                             : "rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) + "' (" +
+                                   difficultyWords() + ")";
         return std::nullopt;
     }
-    for (std::size_t k = 0; k < kDifficulties.size(); ++k)
-        if (word == kDifficulties[k].word) return SolveOption{k, std::string(word), ""};
-    return SolveOption{0, std::string(word),
-                       "rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) +
-                           "' (easy, medium, hard or impossible)"};
+    SolveOption option;
+    option.difficulty = *row;
+    option.word = std::string(kDifficulties[*row].word);
+    return option;
+}
+
+std::optional<std::size_t> solveMiB(std::string_view text, std::string& error)
+{
+    std::size_t mib = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mib);
+    if (ec != std::errc() || end != text.data() + text.size() || mib < 1 || mib > kMaxSolveMiB) {
+        error = "rollumo-sim: --solve-memory " + escapedForTerminal(text) +
+                ": the budget must be a whole number of MiB from 1 to " + std::to_string(kMaxSolveMiB);
+        return std::nullopt;
+    }
+    return mib;
 }
 
 int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
@@ -43,17 +49,31 @@ int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
     HeadlessHost host(events);
     Program program(host);
     solve::playToStart(program, option.difficulty);
-    const solve::Solution solution = solve::solve(program);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!solution.won) {
-        err << solve::noRouteLine(option.word, solution) << '\n';
-        return 1;
-    }
+    solve::Limits limits;
+    limits.memoryBytes = option.mib << 20;
     std::string script, why;
-    if (!solve::routeScript(option.difficulty, solution,
-                            {option.word, option.timed ? std::optional(seconds) : std::nullopt}, script, why)) {
-        err << "rollumo-sim: --solve " << option.word << ": " << why << '\n';
-        return 1;
+    try {
+        const solve::Solution solution = solve::solve(program, limits);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (solution.overBudget) {
+            err << solve::overBudgetLine(option.word, option.mib, solution) << '\n';
+            return 3;
+        }
+        if (!solution.won) {
+            err << solve::noRouteLine(option.word, solution) << '\n';
+            return 1;
+        }
+        if (!solve::routeScript(option.difficulty, solution,
+                                {option.word, option.timed ? std::optional(seconds) : std::nullopt}, script, why))
+            throw std::logic_error(why);
+    } catch (const std::bad_alloc&) {
+        err << "rollumo-sim: --solve " << option.word << ": out of memory below the search's budget of " << option.mib
+            << " MiB\n";
+        return 3;
+    } catch (const std::exception& e) {
+        // The search contradicts itself: a fault of the program, not of the game.
+        err << "rollumo-sim: --solve " << option.word << ": internal error: " << e.what() << '\n';
+        return 3;
     }
     out << script;
     out.flush();
