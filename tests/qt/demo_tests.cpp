@@ -89,7 +89,9 @@ TEST(DemoCommandLine, FormsAndMistakes)
         {{"--record", "--demo", "--demo", "hard"}, "hard", ""},
         {{"--record=x.sim", "--demo", "hard"}, "hard", ""},
         {{"--demo", "fast"}, nullptr, "rollumo: --demo: unknown difficulty 'fast' (easy, medium, hard or impossible)"},
-        {{"--demo=Easy"}, nullptr, "rollumo: --demo: unknown difficulty 'Easy' (easy, medium, hard or impossible)"},
+        // A difficulty in any case, passed on as the table spells it.
+        {{"--demo=Easy"}, "easy", ""},
+        {{"--demo", "HARD"}, "hard", ""},
         {{"--demo="}, nullptr, "rollumo: --demo: unknown difficulty '' (easy, medium, hard or impossible)"},
         {{"--demo", "hard", "easy"}, nullptr, "rollumo: unexpected argument 'easy' (try 'rollumo --help')"},
         {{"--demo", "--replay", "x.sim"},
