@@ -20,9 +20,11 @@ struct Game {
     HeadlessHost host{events};
     Program program{host};
 
-    Game() { solve::playToStart(program, 0); } // Easy
+    explicit Game(std::size_t option = 0) { solve::playToStart(program, option); } // Easy unless told
     PlayfieldControls& c() { return program.frmgame.c(); }
 };
+
+constexpr std::size_t kMedium = 1; // the smallest search of the four
 
 struct Planted {
     const char* name;
@@ -85,13 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "leads to it"}),
     [](const testing::TestParamInfo<Planted>& info) { return info.param.name; });
 
-// The Easy search holds some 600 MiB. Under a budget of 8 it stops while
-// it searches, under one of 64 while it traces its win back; either way it
-// says so, instead of growing.
+// The Medium search holds some 190 MiB. Under a budget of 8 it stops
+// while it searches, under one of 32 while it traces its win back; either
+// way it says so, instead of growing.
 TEST(SolverBudget, SearchStopsAtItsBudget)
 {
-    for (const auto& [mib, tracing] : {std::pair{8, false}, std::pair{64, true}}) {
-        Game g;
+    for (const auto& [mib, tracing] : {std::pair{8, false}, std::pair{32, true}}) {
+        Game g(kMedium);
         solve::Limits limits;
         limits.memoryBytes = std::size_t(mib) << 20;
         const solve::Solution s = solve::solve(g.program, limits);
@@ -101,8 +103,8 @@ TEST(SolverBudget, SearchStopsAtItsBudget)
         EXPECT_LE(s.peakBytes, limits.memoryBytes) << mib;
         EXPECT_GT(s.stoppedAt, 0) << mib;
         EXPECT_EQ(s.stoppedTracing, tracing) << mib;
-        EXPECT_EQ(solve::overBudgetLine("easy", std::size_t(mib), s),
-                  "rollumo-sim: the search for easy needs more than " + std::to_string(mib) + " MiB (it stopped " +
+        EXPECT_EQ(solve::overBudgetLine("medium", std::size_t(mib), s),
+                  "rollumo-sim: the search for medium needs more than " + std::to_string(mib) + " MiB (it stopped " +
                       (tracing ? "tracing its win back " : "") + "at tick " + std::to_string(s.stoppedAt) +
                       "; --solve-memory MiB allows more)");
     }
@@ -112,14 +114,15 @@ TEST(SolverBudget, SearchStopsAtItsBudget)
 // it keeps fewer layers for tracing it back.
 TEST(SolverBudget, TightBudgetGivesTheSameRoute)
 {
-    Game a, b;
+    Game a(kMedium), b(kMedium);
     const solve::Solution wide = solve::solve(a.program);
     solve::Limits limits;
-    limits.memoryBytes = std::size_t{320} << 20;
+    limits.memoryBytes = std::size_t{64} << 20;
     const solve::Solution tight = solve::solve(b.program, limits);
     ASSERT_TRUE(wide.won);
     ASSERT_TRUE(tight.won) << "stopped at tick " << tight.stoppedAt;
     EXPECT_EQ(wide.route, tight.route);
+    EXPECT_EQ(wide.statesExpanded, tight.statesExpanded);
     EXPECT_LE(tight.peakBytes, limits.memoryBytes);
     EXPECT_LT(tight.peakBytes, wide.peakBytes);
 }
