@@ -26,8 +26,12 @@ bool GameScreen::checkwall(i16 index)
 
     // The rules are tested in order, each reading the colour and the level
     // afresh; no effect changes a colour, so at most one acts.
+    //
+    // A collected square is parked below the field, where a ball that goes
+    // round the field in level 2 could still touch it: once parked it counts
+    // no more, so a game keeps its 10 squares and its one extra life.
     if (w.BackColor == colors::green && s.level == 1) loselife();
-    if (w.BackColor == colors::olive && s.level == 1) {
+    if (w.BackColor == colors::olive && s.level == 1 && !parked(w)) {
         w.Top = place::parkedSquareTop;
         wallMoved(static_cast<std::size_t>(index));
         addsquare();
@@ -41,7 +45,7 @@ bool GameScreen::checkwall(i16 index)
         wallMoved(walls::exit);
     }
     if (w.BackColor == colors::red && s.level == 2) loselife();
-    if (w.BackColor == colors::magenta && s.level == 2) {
+    if (w.BackColor == colors::magenta && s.level == 2 && !parked(w)) {
         w.Top = place::parkedSquareTop;
         wallMoved(static_cast<std::size_t>(index));
         addsquare();

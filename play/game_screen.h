@@ -27,6 +27,9 @@ inline constexpr i32 respawnTopLow = -3000;
 inline constexpr i32 respawnLeftLow = 6480, respawnLeftHigh = 13920;
 } // namespace place
 
+// A collected square lies parked at place::parkedSquareTop, out of play.
+inline bool parked(const Geometry& square) { return square.Top == place::parkedSquareTop; }
+
 // What ended the game in a tick, if anything did.
 enum class GameEnd : std::uint8_t { None, Won, LivesOut };
 

@@ -6,6 +6,8 @@
 // the rows in use, not the whole grid.
 #pragma once
 
+#include "solve/memory_budget.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -30,8 +32,10 @@ struct PackedCells {
 class CellSet {
 public:
     CellSet() = default;
-    explicit CellSet(const GridShape& g)
-        : w_(g.words()), cols_(g.cols), rows_(g.rows), lo_(g.rows), bits_(std::size_t(w_) * g.rows)
+    // Its bits are charged to `budget`, if one is given, before they are made.
+    explicit CellSet(const GridShape& g, MemoryBudget* budget = nullptr)
+        : w_(g.words()), cols_(g.cols), rows_(g.rows), lo_(g.rows),
+          held_(budget, std::size_t(w_) * std::size_t(g.rows) * sizeof(std::uint64_t)), bits_(std::size_t(w_) * g.rows)
     {
     }
 
@@ -231,6 +235,7 @@ public:
 private:
     int w_ = 0, cols_ = 0, rows_ = 0;
     int lo_ = 0, hi_ = -1; // the band of rows that may hold cells
+    Held held_;
     std::vector<std::uint64_t> bits_;
 };
 

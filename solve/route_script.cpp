@@ -38,8 +38,16 @@ std::string noRouteLine(std::string_view difficulty, const Solution& solution)
     std::string line = "rollumo-sim: no winning route at " + std::string(difficulty) + ": " + solution.unreached +
                        " cannot be reached";
     // Without a proof for all time, the line says how far the search went.
-    if (solution.horizonReached) line += " in " + std::to_string(solution.horizon) + " ticks";
+    if (!solution.why.empty()) line += ": " + solution.why;
+    else if (solution.horizonReached) line += " in " + std::to_string(solution.horizon) + " ticks";
     return line;
+}
+
+std::string overBudgetLine(std::string_view difficulty, std::size_t mib, const Solution& solution)
+{
+    const std::string where = solution.stoppedTracing ? "tracing its win back at tick " : "at tick ";
+    return "rollumo-sim: the search for " + std::string(difficulty) + " needs more than " + std::to_string(mib) +
+           " MiB (it stopped " + where + std::to_string(solution.stoppedAt) + "; --solve-memory MiB allows more)";
 }
 
 Result<std::string> routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts)

@@ -27,6 +27,10 @@ Result<std::string> routeScript(std::size_t option, const Solution& solution, co
 // The line for standard error when no route wins at `difficulty`.
 std::string noRouteLine(std::string_view difficulty, const Solution& solution);
 
+// The line for standard error when the search at `difficulty` stopped at
+// its budget of `mib` MiB.
+std::string overBudgetLine(std::string_view difficulty, std::size_t mib, const Solution& solution);
+
 // Starts `program` and plays to the play screen's first tick at difficulty
 // row `option`: where a search begins.
 void playToStart(Program& program, std::size_t option);

@@ -7,6 +7,7 @@
 
 #include "play/game_screen.h"
 #include "solve/cell_grid.h"
+#include "solve/memory_budget.h"
 #include "solve/solver.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -76,7 +78,18 @@ struct Mode {
     CellSet cells;
 };
 
+// What a layer counts for the parts of it that are not position sets,
+// with the allocator's own words: an index entry, a state's list of
+// parents, one parent in it, a packed set.
+constexpr std::size_t kIndexEntryBytes = 56;
+constexpr std::size_t kParentListBytes = sizeof(std::vector<std::size_t>) + 32;
+constexpr std::size_t kParentBytes = sizeof(std::size_t);
+constexpr std::size_t kPackedBytes = sizeof(PackedCells) + 16;
+
 struct Layer {
+    Layer() = default;
+    Layer(std::vector<CellSet>* spareSets, MemoryBudget* budget) : spare(spareSets), held(budget) {}
+
     std::vector<Mode> modes;
     std::unordered_multimap<std::size_t, std::size_t> index;
     std::vector<CellSet>* spare = nullptr; // empty sets to take before making new ones
@@ -89,6 +102,8 @@ struct Layer {
     // Once the layer is done with: each state's positions, packed (its
     // CellSet then goes back to the spare ones).
     std::vector<PackedCells> packed;
+    // What the layer holds beside its position sets, which count their own.
+    Held held;
 
     Mode& at(const PlayPosition& world, Lattice l, const GridShape& g)
     {
@@ -101,15 +116,28 @@ struct Layer {
                 return m;
             }
         }
+        // Charged before it is taken: room for more states, the index entry.
+        if (modes.size() == modes.capacity()) {
+            const std::size_t more = std::max<std::size_t>(modes.capacity(), 1);
+            held.add(more * sizeof(Mode));
+            modes.reserve(modes.capacity() + more);
+        }
+        held.add(kIndexEntryBytes);
         noteParent(modes.size());
         index.emplace(h, modes.size());
         if (spare && !spare->empty()) {
             modes.push_back({world, l, h, std::move(spare->back())});
             spare->pop_back();
         } else {
-            modes.push_back({world, l, h, CellSet(g)});
+            modes.push_back({world, l, h, CellSet(g, held.budget())});
         }
         return modes.back();
+    }
+    void pack(const Mode& m)
+    {
+        PackedCells p = m.cells.pack();
+        held.add(kPackedBytes + p.words.size() * sizeof(std::uint64_t));
+        packed.push_back(std::move(p));
     }
     bool empty() const
     {
@@ -130,8 +158,14 @@ private:
     void noteParent(std::size_t mode)
     {
         if (!recordParents) return;
-        if (parents.size() <= mode) parents.resize(mode + 1);
-        if (parents[mode].empty() || parents[mode].back() != source) parents[mode].push_back(source);
+        if (parents.size() <= mode) {
+            held.add((mode + 1 - parents.size()) * kParentListBytes);
+            parents.resize(mode + 1);
+        }
+        if (parents[mode].empty() || parents[mode].back() != source) {
+            held.add(kParentBytes);
+            parents[mode].push_back(source);
+        }
     }
 };
 
@@ -141,6 +175,13 @@ struct Goal {
     i16 squares = 0;
     i16 lives = 0;
     bool beat = false;
+    // Whether a win with these figures meets the goal: more squares, or as
+    // many and more lives (or as many, unless the goal is to beat them).
+    bool beatenBy(int winSquares, int winLives) const
+    {
+        if (winSquares != squares) return winSquares > squares;
+        return beat ? winLives > lives : winLives >= lives;
+    }
 };
 
 // What one contact does, as checkwall answered it for a colour and a level.
@@ -172,6 +213,8 @@ struct Region {
 };
 
 constexpr long kFar = 1L << 40;
+// A distance map's value where no path leads.
+constexpr std::int32_t kUnreached = INT32_MAX / 4;
 
 // What a pass lets a route do, for the lower bound of its remaining ticks.
 struct BoundRules {
@@ -196,12 +239,18 @@ struct Found {
 
 class Search {
 public:
-    Search(Program& program, const Limits& limits) : game_(program.frmgame), limits_(limits), start_(game_.position())
+    Search(Program& program, const Limits& limits)
+        : game_(program.frmgame), limits_(limits), budget_(limits.memoryBytes), start_(game_.position())
     {
         frame();
     }
 
     Solution run();
+    // The tick layer being expanded or traced back, whether the route is
+    // being traced back, and the most the search has held.
+    long tick() const { return tick_; }
+    bool tracing() const { return tracing_; }
+    std::size_t peakBytes() const { return budget_.peak(); }
 
 private:
     struct Outcome {
@@ -230,20 +279,56 @@ private:
     void reach(const PlayPosition& world, int& squares, int& lives);
     bool keep(const PlayPosition& world, const Goal& goal);
 
-    // One tick from every state of `from` into `to`. With `query`, also
-    // finds a state of `from` and a step that lead to it.
-    // `sources` (null: all) limits it to those states of `from`.
-    std::optional<Found> expand(const Layer& from, Layer& to, const Goal& goal, long layer,
-                                const std::optional<Place>& query, bool collectWins,
-                                const std::vector<std::size_t>* sources = nullptr);
-    bool isQuery(const std::optional<Place>& q, const PlayPosition& world, Lattice l) const
-    {
-        return q && q->mode->lattice == l && sameFuture(q->mode->world, world);
-    }
+    // The walls that can act and that some position of a state touches,
+    // with the rows and columns of the positions touching each.
+    struct Hit {
+        std::size_t wall;
+        int k0, k1, j0, j1;
+    };
+    std::vector<Hit> hitsOf(const Mode& m);
+    // Marks in touched_ the positions of `m` that touch a wall of `hits`,
+    // and in twice_ those that touch more than one.
+    void markTouches(const Mode& m, const std::vector<Hit>& hits);
+    // The positions that touch walls, grouped by the set of walls they
+    // touch (a bit per hit), each group's positions in a set of the pool.
+    struct Group {
+        std::uint64_t set;
+        CellSet* cells;
+    };
+    std::vector<Group> groupsOf(const Mode& m, const std::vector<Hit>& hits);
+    // Where one tick takes positions of a state: into the game state
+    // `world`, on `lattice`. Either positions that stay where they are,
+    // those of `cells` less those of `minus`, each going on by any of the
+    // nine steps (none when the rules took the step away); or the one cell
+    // (toK, toJ) where a rule put the ball, from the position (fromK,
+    // fromJ), one of those that touched the same walls.
+    struct Move {
+        const PlayPosition* world;
+        Lattice lattice;
+        bool stepKept;
+        const CellSet* cells = nullptr;
+        const CellSet* minus = nullptr;
+        int fromK = 0, fromJ = 0, toK = 0, toJ = 0;
+    };
+    // A tick of the search itself counts its states and keeps its wins; a
+    // tick rebuilt while tracing a route back does neither.
+    enum class Expansion { Search, Rebuild };
+    // Every move of one tick from the positions of `m`, in a fixed order,
+    // to `onMove`, until it returns true.
+    template <class OnMove>
+    void successors(const Mode& m, const Goal& goal, long layer, Expansion kind, OnMove&& onMove);
+    // One tick from every state of `from` (or of `sources`, indexes into
+    // it) into `to`.
+    void expand(const Layer& from, Layer& to, const Goal& goal, long layer, Expansion kind,
+                const std::vector<std::size_t>* sources = nullptr);
+    // A state of `from` (or of `sources`), a position of it and a step
+    // that lead to `target` in one tick, the first in the order of expand.
+    std::optional<Found> findBefore(const Layer& from, const Goal& goal, long layer, const Place& target,
+                                    const std::vector<std::size_t>* sources = nullptr);
 
     // Wins under `goal`; with `improve`, goes on after the first win for
     // better ones.
-    Solution searchPass(const Goal& goal, bool improve, bool& won);
+    Solution searchPass(const Goal& goal, bool improve);
 
     // The lower bound of the ticks a route still needs: every position of
     // `m` that cannot win by bounds_.limit is taken out.
@@ -305,6 +390,26 @@ private:
         std::int32_t at(std::size_t wall, std::size_t lattice, int cell) const { return to.at(wall)[lattice][cell]; }
     };
     void buildMaps(const PlayPosition& world, LevelMaps& maps);
+    // The walls that cost a life in the level of `world` and never move.
+    std::vector<std::size_t> blockingWalls(const PlayPosition& world);
+    // Whether wall `wall` has the same place and size in both.
+    static bool stays(const PlayPosition& world, const PlayPosition& later, std::size_t wall);
+
+    // Proofs from the layout alone (no_route_proof.cpp): what no route
+    // reaches, and why.
+    struct NoRoute {
+        std::string unreached, why;
+    };
+    std::optional<NoRoute> proveNoRoute();
+    // Where paths of `world`'s level start: the ball, and the restart after
+    // a lost life.
+    std::vector<std::pair<Single, Single>> restarts(const PlayPosition& world, const Targets& t) const;
+    // Whether some path around `blocking` touches a wall of `set`.
+    bool pathTo(const PlayPosition& world, const std::vector<std::size_t>& blocking,
+                const std::vector<std::size_t>& set, const Targets& t);
+    // Why the door keeps every path from the end of level 1, if it does.
+    std::optional<std::string> doorStaysShut(const PlayPosition& world, const std::vector<std::size_t>& blocking,
+                                             const Targets& t);
     std::vector<std::vector<std::int32_t>> distances(const PlayPosition& world, const LevelMaps& maps,
                                                      const std::vector<std::size_t>& blocking,
                                                      const std::vector<std::size_t>& target, const Targets& t);
@@ -319,28 +424,41 @@ private:
         if (bounds_.limit == 0) return;
         for (Mode& m : l.modes) trim(m, layer);
     }
+    // The route to `win`, from the pass's checkpoints (layers kept packed
+    // every kCheckpointEvery ticks, each rebuilt from once), or from every
+    // layer of the pass, kept packed.
     std::vector<Step> traceBack(std::map<long, Layer>& checkpoints, const Win& win, const Goal& goal);
-    // The same from every layer of the pass, kept packed.
     std::vector<Step> traceBack(std::vector<Layer>& history, const Win& win, const Goal& goal);
+    // The step into (mode, k, j) in tick t from a state of `before`,
+    // packed, which it then names.
+    Step traceStep(Layer& before, const Layer& after, const Goal& goal, long t, Mode& mode, int& k, int& j);
+    // Copies of a layer with its positions packed, or unpacked from its
+    // packed ones; packLayer packs a layer's own and frees its sets.
+    Layer packedCopy(const Layer& layer);
+    Layer unpackedCopy(const Layer& layer);
+    void packLayer(Layer& layer);
     CellSet spareSet();
 
     GameScreen& game_;
     Limits limits_;
+    MemoryBudget budget_;     // before everything that charges it
+    Held mapsHeld_{&budget_}; // what the maps and the bound maps take
     PlayPosition start_;
     double xlo_ = 0, ylo_ = 0;
     Single ballW_ = 0, ballH_ = 0;
-    Single xArea_[2] = {0, 0}, yArea_[2] = {0, 0};
+    Single nowhereX_ = 0, nowhereY_ = 0; // a ball there touches no wall
     GridShape shape_;
     // What a contact does, by colour and level: a small open-addressed table.
     struct EffectSlot {
-        std::uint32_t key = 0; // colour << 2 | level, plus one; 0: empty
+        std::uint32_t key = 0; // colour << 3 | parked << 2 | level, plus one; 0: empty
         Effect effect;
     };
     std::vector<EffectSlot> effects_ = std::vector<EffectSlot>(256);
     std::uint64_t expanded_ = 0;
+    long tick_ = 0;
+    bool tracing_ = false;
     bool sawLevel2_ = false;
     std::vector<Win> wins_;
-    bool counting_ = false;
     BoundRules bounds_;
     CellSet touched_, twice_;
     std::vector<std::unique_ptr<CellSet>> pool_;

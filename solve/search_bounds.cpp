@@ -11,9 +11,7 @@ Search::Targets Search::targets(const PlayPosition& world)
     const i16 level = world.state.level;
     for (std::size_t i = 0; i < kWallCount; ++i) {
         const Shape& w = world.controls.wall[i];
-        if (w.Width <= 0 || w.Height <= 0 || w.Left >= xArea_[1] || w.Left + w.Width <= xArea_[0] ||
-            w.Top >= yArea_[1] || w.Top + w.Height <= yArea_[0])
-            continue;
+        if (w.Width <= 0 || w.Height <= 0) continue;
         const Effect& e = effect(world, i, level);
         if (!e.acts) continue;
         if (e.wins || e.levelUp) t.ends.push_back(i);
@@ -135,16 +133,14 @@ void Search::trim(Mode& m, long layer)
     m.cells.shrink();
 }
 
-namespace {
-constexpr std::int32_t kUnreached = INT32_MAX / 4;
-} // namespace
-
 std::vector<std::vector<std::int32_t>> Search::distances(const PlayPosition& world, const LevelMaps& maps,
                                                          const std::vector<std::size_t>& blocking,
                                                          const std::vector<std::size_t>& target, const Targets& t)
 {
     const int cells = shape_.cols * shape_.rows;
     const std::size_t n = maps.lattices.size();
+    // The kinds and the queue while it runs.
+    const Held scratch(&budget_, n * std::size_t(cells) * (sizeof(std::uint8_t) + sizeof(int)));
     enum : std::uint8_t { Free, Blocked, Target, Jump };
     std::vector<std::vector<std::uint8_t>> kind(n, std::vector<std::uint8_t>(std::size_t(cells), Free));
     std::vector<std::vector<int>> jumpCells(t.jumps.size());
@@ -219,6 +215,27 @@ std::vector<std::vector<std::int32_t>> Search::distances(const PlayPosition& wor
     return dist;
 }
 
+std::vector<std::size_t> Search::blockingWalls(const PlayPosition& world)
+{
+    // The same after two ticks, and not the door, which the rules move.
+    PlayPosition later = world;
+    for (int i = 0; i < 2; ++i) later = play(later, nowhereX_, nowhereY_).after;
+    std::vector<std::size_t> blocking;
+    for (std::size_t i = 0; i < kWallCount; ++i) {
+        const Effect& e = effect(world, i, world.state.level);
+        if (!e.acts || e.lives >= 0 || i == walls::door || !stays(world, later, i)) continue;
+        blocking.push_back(i);
+    }
+    return blocking;
+}
+
+bool Search::stays(const PlayPosition& world, const PlayPosition& later, std::size_t wall)
+{
+    const Shape& a = world.controls.wall[wall];
+    const Shape& b = later.controls.wall[wall];
+    return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
+}
+
 void Search::buildMaps(const PlayPosition& world, LevelMaps& maps)
 {
     const Targets t = targets(world);
@@ -228,22 +245,16 @@ void Search::buildMaps(const PlayPosition& world, LevelMaps& maps)
         const Lattice l = latticeOf(d.first, d.second);
         if (std::find(maps.lattices.begin(), maps.lattices.end(), l) == maps.lattices.end()) maps.lattices.push_back(l);
     }
-    // The walls that cost a life and stay where they are: the same after
-    // two ticks, and not the door, which the rules move.
-    PlayPosition later = world;
-    for (int i = 0; i < 2; ++i) later = play(later, xArea_[0] - 100000, yArea_[0] - 100000).after;
-    std::vector<std::size_t> blocking;
-    for (std::size_t i = 0; i < kWallCount; ++i) {
-        const Shape& a = world.controls.wall[i];
-        const Shape& b = later.controls.wall[i];
-        const Effect& e = effect(world, i, world.state.level);
-        if (!e.acts || e.lives >= 0 || i == walls::door) continue;
-        if (a.Left != b.Left || a.Top != b.Top || a.Width != b.Width || a.Height != b.Height) continue;
-        blocking.push_back(i);
-    }
+    const std::vector<std::size_t> blocking = blockingWalls(world);
     maps.to.clear();
+    const std::size_t mapBytes = maps.lattices.size() * std::size_t(shape_.cols) * std::size_t(shape_.rows) *
+                                 sizeof(std::int32_t);
+    mapsHeld_.add(mapBytes);
     maps.to[kWallCount] = distances(world, maps, blocking, t.ends, t);
-    for (std::size_t s : t.squares) maps.to[s] = distances(world, maps, blocking, {s}, t);
+    for (std::size_t s : t.squares) {
+        mapsHeld_.add(mapBytes);
+        maps.to[s] = distances(world, maps, blocking, {s}, t);
+    }
 }
 
 long Search::mapBound(std::size_t level, std::size_t lattice, int cell, const std::vector<std::size_t>& squares) const
@@ -300,6 +311,7 @@ const std::vector<std::int32_t>& Search::boundMap(std::size_t level, std::size_t
     for (std::size_t sq : squares) set |= std::uint64_t{1} << sq;
     std::vector<std::int32_t>& need = boundMaps_[{level, lattice, set}];
     if (!need.empty()) return need;
+    mapsHeld_.add(std::size_t(shape_.cols) * std::size_t(shape_.rows) * sizeof(std::int32_t));
     // Each term: a distance map and what must follow it; the bound is the
     // largest, kept below kUnreached so that it stays an int.
     std::vector<std::pair<const std::int32_t*, long>> terms{{maps_[level].to.at(kWallCount)[lattice].data(), 0}};
@@ -360,6 +372,7 @@ long Search::level2Bound()
         const PlayPosition level2 = game_.position();
         level2Start_ = level2;
         if (useMaps_) {
+            mapsHeld_ = Held(&budget_);
             buildMaps(start_, maps_[0]);
             buildMaps(level2, maps_[1]);
             finishMaps(0);

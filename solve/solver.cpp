@@ -59,18 +59,31 @@
 //
 // Route. The route is traced back from the win one tick at a time: the
 // layers of the pass are kept with their positions packed (past a memory
-// limit, rebuilt from checkpoints instead, the same layers since the
-// search is deterministic), and each state notes which states of the
+// limit, rebuilt from packed checkpoints instead, the same layers since
+// the search is deterministic), and each state notes which states of the
 // layer before reached it; one of those, asked in layer order, gives the
 // position and the step before.
+//
+// Before any search. Where the layout alone shows that no route wins (a
+// level with nothing that ends it, an end that no path of the lattice
+// reaches around the walls that cost a life and never move, a door that no
+// score of the squares before it opens), that is the answer, with its
+// reason (no_route_proof.cpp). Those paths leave out nothing a route can
+// do, so the answer is a proof.
+//
+// Memory. Everything the search holds (position sets, states, the history,
+// checkpoints, distance maps) is charged to one budget; the history gives
+// way first, and a search that would still pass the budget stops with
+// overBudget rather than give an answer it has not proved.
 //
 // Search area. Positions far enough beyond every wall (left of x 0, right
 // of the widest wall, above the highest place a falling ball comes back,
 // below the lowest wall) touch nothing that can act, so a route that goes
 // further out can be folded back onto the edge of the area: the folded
-// route touches the same walls at the same ticks. A collected square is
-// parked below the field; a route that goes round the field to touch it
-// again would collect it twice, and is not counted as a route.
+// route touches the same walls at the same ticks. The rules move a wall
+// only within the area (obstacles between their bounds, falling balls back
+// above the field, the exit to just above it) or out of play: a collected
+// square, parked below the field, acts no more.
 #include "solve/solver.h"
 
 #include "shell/intersect_rect.h"
@@ -110,10 +123,9 @@ void Search::frame()
     const double xhi = x1 + kPitch, yhi = y1 + kPitch;
     shape_.cols = static_cast<int>((xhi - xlo_) / kPitch) + 2;
     shape_.rows = static_cast<int>((yhi - ylo_) / kPitch) + 2;
-    xArea_[0] = static_cast<Single>(xlo_ - kPitch);
-    xArea_[1] = static_cast<Single>(xhi + 2 * kPitch + ballW_);
-    yArea_[0] = static_cast<Single>(ylo_ - kPitch);
-    yArea_[1] = static_cast<Single>(yhi + 2 * kPitch + ballH_);
+    // Where the ball touches nothing: far above and left of the area.
+    nowhereX_ = static_cast<Single>(xlo_ - kPitch - 100000);
+    nowhereY_ = static_cast<Single>(ylo_ - kPitch - 100000);
 }
 
 bool Search::cellOf(Lattice l, Single x, Single y, int& k, int& j) const
@@ -154,7 +166,11 @@ Search::Outcome Search::play(const PlayPosition& world, Single x, Single y)
 
 const Effect& Search::effect(const PlayPosition& world, std::size_t wall, i16 level)
 {
-    const std::uint32_t key = ((world.controls.wall[wall].BackColor << 2) | static_cast<std::uint32_t>(level & 3)) + 1;
+    // A parked square does nothing, whatever its colour.
+    const Shape& probed = world.controls.wall[wall];
+    const std::uint32_t key = ((probed.BackColor << 3) | (parked(probed) ? 4u : 0u) |
+                               static_cast<std::uint32_t>(level & 3)) +
+                              1;
     std::size_t slot = (key * 2654435761u) >> 24;
     while (effects_[slot].key != 0) {
         if (effects_[slot].key == key) return effects_[slot].effect;
@@ -196,9 +212,7 @@ void Search::reach(const PlayPosition& world, int& squares, int& lives)
     for (std::size_t i = 0; i < kWallCount; ++i) {
         const Shape& w = world.controls.wall[i];
         // A wall with no area is never touched.
-        if (w.Width <= 0 || w.Height <= 0 || w.Left >= xArea_[1] || w.Left + w.Width <= xArea_[0] ||
-            w.Top >= yArea_[1] || w.Top + w.Height <= yArea_[0])
-            continue;
+        if (w.Width <= 0 || w.Height <= 0) continue;
         for (i16 level = world.state.level; level <= 2; ++level) {
             const Effect& e = effect(world, i, level);
             if (e.squares <= 0 && e.lives <= 0) continue;
@@ -213,210 +227,217 @@ bool Search::keep(const PlayPosition& world, const Goal& goal)
 {
     int squares = 0, lives = 0;
     reach(world, squares, lives);
-    const int s = world.state.squares + squares, l = world.state.lives + lives;
-    if (goal.beat) return s > goal.squares || (s == goal.squares && l > goal.lives);
-    return s > goal.squares || (s == goal.squares && l >= goal.lives);
+    return goal.beatenBy(world.state.squares + squares, world.state.lives + lives);
 }
 
-std::optional<Found> Search::expand(const Layer& from, Layer& to, const Goal& goal, long layer,
-                                    const std::optional<Place>& query, bool collectWins,
-                                    const std::vector<std::size_t>* sources)
+std::vector<Search::Hit> Search::hitsOf(const Mode& m)
 {
-    struct Hit {
-        std::size_t wall;
-        int k0, k1, j0, j1;
-    };
-    std::optional<Found> found;
-    // Looks for the queried position among the positions `cells` reach
-    // (each cell itself when the step was taken away).
-    // A query only looks: it builds no next layer.
-    const auto lookFor = [&](std::size_t modeIndex, const PlayPosition& world, Lattice l, const CellSet& cells,
-                             bool stepKept) {
-        if (found || !isQuery(query, world, l)) return;
-        for (int dj = -1; dj <= 1 && !found; ++dj)
-            for (int dk = -1; dk <= 1 && !found; ++dk) {
-                if (!stepKept && (dj || dk)) continue;
-                const int k = query->k - dk, j = query->j - dj;
-                if (cells.inside(k, j) && cells.test(k, j))
-                    found = Found{modeIndex, k, j, {static_cast<i16>(dk * kPitch), static_cast<i16>(dj * kPitch)}};
-            }
-    };
+    std::vector<Hit> hits;
+    const PlayPosition& world = m.world;
+    const double xb = xbase(m.lattice.ox), yb = ybase(m.lattice.oy);
+    for (std::size_t w = 0; w < kWallCount; ++w) {
+        Rect32 r;
+        if (!convertContactRect(world.controls.wall[w], r) || r.right <= r.left || r.bottom <= r.top) continue;
+        // Rows outside the band hold no position.
+        Hit h{w, 0, 0, static_cast<int>(std::floor((double(r.top) - ballH_ - yb) / kPitch)) + 1,
+              static_cast<int>(std::ceil((r.bottom - yb) / kPitch)) - 1};
+        h.j0 = std::max(h.j0, m.cells.firstRow());
+        h.j1 = std::min(h.j1, m.cells.lastRow());
+        if (h.j0 > h.j1) continue;
+        h.k0 = std::max(static_cast<int>(std::floor((double(r.left) - ballW_ - xb) / kPitch)) + 1, 0);
+        h.k1 = std::min(static_cast<int>(std::ceil((r.right - xb) / kPitch)) - 1, shape_.cols - 1);
+        if (h.k0 > h.k1) continue;
+        if (!effect(world, w, world.state.level).acts) continue;
+        hits.push_back(h);
+    }
+    return hits;
+}
 
+void Search::markTouches(const Mode& m, const std::vector<Hit>& hits)
+{
+    if (touched_.rows() == 0) {
+        touched_ = CellSet(shape_, &budget_);
+        twice_ = CellSet(shape_, &budget_);
+    }
+    for (const Hit& h : hits) {
+        touched_.widen(h.j0, h.j1);
+        twice_.widen(h.j0, h.j1);
+        for (int j = h.j0; j <= h.j1; ++j) {
+            const std::uint64_t* r = m.cells.row(j);
+            std::uint64_t* t = touched_.row(j);
+            std::uint64_t* d = twice_.row(j);
+            for (int i = h.k0 / 64; i <= h.k1 / 64; ++i) {
+                const std::uint64_t b = r[i] & CellSet::columnMask(i, h.k0, h.k1);
+                d[i] |= b & t[i];
+                t[i] |= b;
+            }
+        }
+    }
+}
+
+std::vector<Search::Group> Search::groupsOf(const Mode& m, const std::vector<Hit>& hits)
+{
+    std::vector<Group> groups;
+    std::size_t used = 0;
+    const auto take = [&]() -> CellSet& {
+        if (used == pool_.size()) pool_.push_back(std::make_unique<CellSet>(shape_, &budget_));
+        return *pool_[used++];
+    };
+    // Positions that touch one wall only: its box less the positions
+    // touching more.
+    for (std::size_t hi = 0; hi < hits.size(); ++hi) {
+        const Hit& h = hits[hi];
+        CellSet& g = take();
+        g.widen(h.j0, h.j1);
+        bool any = false;
+        for (int j = h.j0; j <= h.j1; ++j) {
+            const std::uint64_t* r = m.cells.row(j);
+            const std::uint64_t* d = twice_.row(j);
+            std::uint64_t* o = g.row(j);
+            for (int i = h.k0 / 64; i <= h.k1 / 64; ++i) {
+                o[i] = r[i] & ~d[i] & CellSet::columnMask(i, h.k0, h.k1);
+                any = any || o[i];
+            }
+        }
+        groups.push_back({any ? std::uint64_t{1} << hi : 0, &g});
+    }
+    // Positions that touch several, one by one.
+    twice_.forEach([&](int k, int j) {
+        std::uint64_t set = 0;
+        for (std::size_t hi = 0; hi < hits.size(); ++hi) {
+            const Hit& h = hits[hi];
+            if (k >= h.k0 && k <= h.k1 && j >= h.j0 && j <= h.j1) set |= std::uint64_t{1} << hi;
+        }
+        auto it = std::find_if(groups.begin(), groups.end(), [set](const Group& g) { return g.set == set; });
+        if (it == groups.end()) {
+            groups.push_back({set, &take()});
+            it = groups.end() - 1;
+        }
+        it->cells->set(k, j);
+    });
+    return groups;
+}
+
+template <class OnMove>
+void Search::successors(const Mode& m, const Goal& goal, long layer, Expansion kind, OnMove&& onMove)
+{
+    const PlayPosition& world = m.world;
+    const std::vector<Hit> hits = hitsOf(m);
+    markTouches(m, hits);
+
+    // Positions that touch nothing: the game goes on without them.
+    bool stop = false;
+    const Outcome free = play(world, nowhereX_, nowhereY_);
+    if (!free.fatal && free.end == GameEnd::None) {
+        Move mv{&free.after, m.lattice, true};
+        mv.cells = &m.cells;
+        mv.minus = &touched_;
+        stop = onMove(mv);
+    }
+
+    // Groups of positions that touch the same walls: the rules run once
+    // for each, from any one of its positions.
+    const std::vector<Group> groups = stop ? std::vector<Group>{} : groupsOf(m, hits);
+    touched_.reset();
+    twice_.reset();
+    for (const Group& group : groups) {
+        if (stop || group.set == 0) continue;
+        const CellSet& cells = *group.cells;
+        int k = 0, j = 0;
+        if (!cells.first(k, j)) continue;
+        const Single x = left(m.lattice, k), y = top(m.lattice, j);
+        const Outcome o = play(world, x, y);
+        if (o.fatal || o.end == GameEnd::LivesOut) continue;
+        const GameState& is = o.after.state;
+        if (o.end == GameEnd::Won) {
+            if (kind == Expansion::Search && goal.beatenBy(is.squares, is.lives))
+                wins_.push_back({layer, Mode{m.world, m.lattice, m.hash, {}}, k, j, is.squares, is.score, is.lives});
+            continue;
+        }
+        const GameState& was = world.state;
+        const bool same = was.squares == is.squares && was.lives == is.lives && was.level == is.level;
+        if (!same && !keep(o.after, goal)) continue;
+        Move mv{&o.after, m.lattice, o.stepKept};
+        if (o.x != x || o.y != y) {
+            // The rules put the ball at one place, whichever position of
+            // the group it came from.
+            mv.lattice = latticeOf(o.x, o.y);
+            if (!cellOf(mv.lattice, o.x, o.y, mv.toK, mv.toJ)) continue;
+            mv.fromK = k;
+            mv.fromJ = j;
+        } else {
+            mv.cells = &cells;
+        }
+        stop = onMove(mv);
+    }
+    for (const Group& group : groups) group.cells->reset();
+}
+
+void Search::expand(const Layer& from, Layer& to, const Goal& goal, long layer, Expansion kind,
+                    const std::vector<std::size_t>* sources)
+{
     const std::size_t count = sources ? sources->size() : from.modes.size();
     for (std::size_t si = 0; si < count; ++si) {
         const std::size_t mi = sources ? (*sources)[si] : si;
-        to.source = mi;
         const Mode& m = from.modes[mi];
         if (m.cells.empty()) continue;
-        if (counting_) expanded_ += m.cells.count();
-        const PlayPosition& world = m.world;
-        if (world.state.level >= 2) sawLevel2_ = true;
-
-        // The walls that can act and that some position touches.
-        std::vector<Hit> hits;
-        const double xb = xbase(m.lattice.ox), yb = ybase(m.lattice.oy);
-        for (std::size_t w = 0; w < kWallCount; ++w) {
-            Rect32 r;
-            if (!convertContactRect(world.controls.wall[w], r) || r.right <= r.left || r.bottom <= r.top) continue;
-            // Rows outside the band hold no position.
-            Hit h{w, 0, 0, static_cast<int>(std::floor((double(r.top) - ballH_ - yb) / kPitch)) + 1,
-                  static_cast<int>(std::ceil((r.bottom - yb) / kPitch)) - 1};
-            h.j0 = std::max(h.j0, m.cells.firstRow());
-            h.j1 = std::min(h.j1, m.cells.lastRow());
-            if (h.j0 > h.j1) continue;
-            h.k0 = std::max(static_cast<int>(std::floor((double(r.left) - ballW_ - xb) / kPitch)) + 1, 0);
-            h.k1 = std::min(static_cast<int>(std::ceil((r.right - xb) / kPitch)) - 1, shape_.cols - 1);
-            if (h.k0 > h.k1) continue;
-            if (!effect(world, w, world.state.level).acts) continue;
-            hits.push_back(h);
+        if (kind == Expansion::Search) {
+            expanded_ += m.cells.count();
+            if (m.world.state.level >= 2) sawLevel2_ = true;
         }
-
-        // Scratch sets, zero between uses.
-        if (touched_.rows() == 0) {
-            touched_ = CellSet(shape_);
-            twice_ = CellSet(shape_);
-        }
-        CellSet& touched = touched_;
-        CellSet& twice = twice_;
-        for (const Hit& h : hits) {
-            touched.widen(h.j0, h.j1);
-            twice.widen(h.j0, h.j1);
-            for (int j = h.j0; j <= h.j1; ++j) {
-                const std::uint64_t* r = m.cells.row(j);
-                std::uint64_t* t = touched.row(j);
-                std::uint64_t* d = twice.row(j);
-                for (int i = h.k0 / 64; i <= h.k1 / 64; ++i) {
-                    const std::uint64_t b = r[i] & CellSet::columnMask(i, h.k0, h.k1);
-                    d[i] |= b & t[i];
-                    t[i] |= b;
-                }
-            }
-        }
-
-        // Positions that touch nothing: the game goes on without them.
-        {
-            const Outcome o = play(world, xArea_[0] - 100000, yArea_[0] - 100000);
-            if (!o.fatal && o.end == GameEnd::None) {
-                if (query) {
-                    if (!found && isQuery(query, o.after, m.lattice)) {
-                        CellSet free = m.cells;
-                        free.remove(touched);
-                        lookFor(mi, o.after, m.lattice, free, true);
-                    }
-                } else {
-                    m.cells.growInto(to.at(o.after, m.lattice, shape_).cells, &touched);
-                }
-            }
-        }
-
-        // Groups of positions that touch the same walls.
-        struct Group {
-            std::uint64_t set;
-            CellSet* cells; // from the pool, zero outside rows j0 to j1
-            int j0, j1;
-        };
-        std::vector<Group> groups;
-        std::size_t used = 0;
-        const auto take = [&]() -> CellSet& {
-            if (used == pool_.size()) pool_.push_back(std::make_unique<CellSet>(shape_));
-            return *pool_[used++];
-        };
-        for (std::size_t hi = 0; hi < hits.size(); ++hi) {
-            const Hit& h = hits[hi];
-            CellSet& g = take();
-            g.widen(h.j0, h.j1);
-            bool any = false;
-            for (int j = h.j0; j <= h.j1; ++j) {
-                const std::uint64_t* r = m.cells.row(j);
-                const std::uint64_t* d = twice.row(j);
-                std::uint64_t* o = g.row(j);
-                for (int i = h.k0 / 64; i <= h.k1 / 64; ++i) {
-                    o[i] = r[i] & ~d[i] & CellSet::columnMask(i, h.k0, h.k1);
-                    any = any || o[i];
-                }
-            }
-            groups.push_back({std::uint64_t{1} << hi, &g, h.j0, h.j1});
-            if (!any) groups.back().set = 0;
-        }
-        twice.forEach([&](int k, int j) {
-            std::uint64_t set = 0;
-            for (std::size_t hi = 0; hi < hits.size(); ++hi) {
-                const Hit& h = hits[hi];
-                if (k >= h.k0 && k <= h.k1 && j >= h.j0 && j <= h.j1) set |= std::uint64_t{1} << hi;
-            }
-            auto it = std::find_if(groups.begin(), groups.end(), [set](const Group& g) { return g.set == set; });
-            if (it == groups.end()) {
-                groups.push_back({set, &take(), j, j});
-                it = groups.end() - 1;
-            }
-            it->cells->set(k, j);
-            it->j0 = std::min(it->j0, j);
-            it->j1 = std::max(it->j1, j);
-        });
-
-        touched.reset();
-        twice.reset();
-
-        for (const Group& group : groups) {
-            if (group.set == 0) continue;
-            const CellSet& cells = *group.cells;
-            int k = 0, j = 0;
-            if (!cells.first(k, j)) continue;
-            const Single x = left(m.lattice, k), y = top(m.lattice, j);
-            const Outcome o = play(world, x, y);
-            if (o.fatal || o.end == GameEnd::LivesOut) continue;
-            if (o.end == GameEnd::Won) {
-                if (!collectWins) continue;
-                const GameState& s = o.after.state;
-                const bool better = goal.beat ? s.squares > goal.squares ||
-                                                    (s.squares == goal.squares && s.lives > goal.lives)
-                                              : s.squares > goal.squares ||
-                                                    (s.squares == goal.squares && s.lives >= goal.lives);
-                if (better)
-                    wins_.push_back({layer, Mode{m.world, m.lattice, m.hash, {}}, k, j, s.squares, s.score, s.lives});
-                continue;
-            }
-            const GameState& was = world.state;
-            const GameState& is = o.after.state;
-            const bool same = was.squares == is.squares && was.lives == is.lives && was.level == is.level;
-            if (!same && !keep(o.after, goal)) continue;
-            if (o.x != x || o.y != y) {
-                // The rules put the ball at one place, whichever position of
-                // the group it came from.
-                const Lattice l = latticeOf(o.x, o.y);
-                int dk = 0, dj = 0;
-                if (!cellOf(l, o.x, o.y, dk, dj)) continue;
-                if (query) {
-                    if (!found && isQuery(query, o.after, l)) {
-                        const int sk = query->k - dk, sj = query->j - dj;
-                        if ((o.stepKept && std::abs(sk) <= 1 && std::abs(sj) <= 1) || (sk == 0 && sj == 0))
-                            found = Found{mi, k, j, {static_cast<i16>(sk * kPitch), static_cast<i16>(sj * kPitch)}};
-                    }
-                    continue;
-                }
-                Mode& next = to.at(o.after, l, shape_);
+        to.source = mi;
+        successors(m, goal, layer, kind, [&](const Move& mv) {
+            Mode& next = to.at(*mv.world, mv.lattice, shape_);
+            if (mv.cells && mv.stepKept) {
+                mv.cells->growInto(next.cells, mv.minus);
+            } else if (mv.cells) {
+                next.cells |= *mv.cells;
+            } else {
                 for (int sj = -1; sj <= 1; ++sj)
                     for (int sk = -1; sk <= 1; ++sk) {
-                        if (!o.stepKept && (sj || sk)) continue;
-                        if (next.cells.inside(dk + sk, dj + sj)) next.cells.set(dk + sk, dj + sj);
+                        if (!mv.stepKept && (sj || sk)) continue;
+                        if (next.cells.inside(mv.toK + sk, mv.toJ + sj)) next.cells.set(mv.toK + sk, mv.toJ + sj);
                     }
-            } else {
-                if (query) {
-                    lookFor(mi, o.after, m.lattice, cells, o.stepKept);
-                    continue;
-                }
-                Mode& next = to.at(o.after, m.lattice, shape_);
-                if (o.stepKept) cells.growInto(next.cells);
-                else next.cells |= cells;
             }
-        }
-        for (const Group& group : groups) group.cells->reset();
-        if (found) return found;
+            return false;
+        });
+    }
+}
+
+std::optional<Found> Search::findBefore(const Layer& from, const Goal& goal, long layer, const Place& target,
+                                        const std::vector<std::size_t>* sources)
+{
+    std::optional<Found> found;
+    const auto step = [](int dk, int dj) { return Step{static_cast<i16>(dk * kPitch), static_cast<i16>(dj * kPitch)}; };
+    const std::size_t count = sources ? sources->size() : from.modes.size();
+    for (std::size_t si = 0; si < count && !found; ++si) {
+        const std::size_t mi = sources ? (*sources)[si] : si;
+        const Mode& m = from.modes[mi];
+        if (m.cells.empty()) continue;
+        successors(m, goal, layer, Expansion::Rebuild, [&](const Move& mv) {
+            if (target.mode->lattice != mv.lattice || !sameFuture(target.mode->world, *mv.world)) return false;
+            if (!mv.cells) {
+                const int sk = target.k - mv.toK, sj = target.j - mv.toJ;
+                if ((mv.stepKept && std::abs(sk) <= 1 && std::abs(sj) <= 1) || (sk == 0 && sj == 0))
+                    found = Found{mi, mv.fromK, mv.fromJ, step(sk, sj)};
+                return found.has_value();
+            }
+            // A position one step before the target (the same one when the
+            // step was taken away).
+            for (int dj = -1; dj <= 1 && !found; ++dj)
+                for (int dk = -1; dk <= 1 && !found; ++dk) {
+                    if (!mv.stepKept && (dj || dk)) continue;
+                    const int k = target.k - dk, j = target.j - dj;
+                    if (mv.cells->inside(k, j) && mv.cells->test(k, j) && !(mv.minus && mv.minus->test(k, j)))
+                        found = Found{mi, k, j, step(dk, dj)};
+                }
+            return found.has_value();
+        });
     }
     return found;
 }
 
-Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
+Solution Search::searchPass(const Goal& goal, bool improve)
 {
     Solution sol;
     std::map<long, Layer> checkpoints;
@@ -425,10 +446,9 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
     std::vector<Layer> history;
     bool keepHistory = !improve;
     std::size_t historyBytes = 0;
-    Layer layer;
+    Layer layer(&spare_, &budget_);
     const Lattice l = latticeOf(start_.controls.shpball.Left, start_.controls.shpball.Top);
     int k = 0, j = 0;
-    won = false;
     if (!cellOf(l, start_.controls.shpball.Left, start_.controls.shpball.Top, k, j)) return sol;
     layer.at(start_, l, shape_).cells.set(k, j);
     trim(layer, 0);
@@ -437,42 +457,35 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
     long n = 0;
     for (; n < limits_.horizon; ++n) {
         if (layer.empty()) break;
-        if (n % kCheckpointEvery == 0) checkpoints.emplace(n, layer);
-        Layer next;
-        next.spare = &spare_;
+        tick_ = n;
+        if (n % kCheckpointEvery == 0) checkpoints.emplace(n, packedCopy(layer));
+        Layer next(&spare_, &budget_);
         next.recordParents = keepHistory;
         wins_.clear();
-        counting_ = true;
-        expand(layer, next, current, n, std::nullopt, true);
-        counting_ = false;
+        expand(layer, next, current, n, Expansion::Search);
         trim(next, n + 1);
-        for (const Win& w : wins_) {
-            if (!bestWin || w.squares > bestWin->squares || (w.squares == bestWin->squares && w.lives > bestWin->lives))
-                bestWin = w;
-        }
+        for (const Win& w : wins_)
+            if (!bestWin || Goal{bestWin->squares, bestWin->lives, true}.beatenBy(w.squares, w.lives)) bestWin = w;
         const bool stop = bestWin && bestWin->layer == n && !improve;
         // From here on only a better win is worth a state.
         if (bestWin && bestWin->layer == n && improve) current = Goal{bestWin->squares, bestWin->lives, true};
-        // What the history holds in memory: the states' game states and
-        // packed positions (a vector's unused room is never touched).
-        if (keepHistory) layer.packed.reserve(layer.modes.size());
-        for (Mode& m : layer.modes) {
-            if (keepHistory) {
-                layer.packed.push_back(m.cells.pack());
-                historyBytes += sizeof(Mode) + sizeof(PackedCells) +
-                                layer.packed.back().words.size() * sizeof(std::uint64_t);
-            }
-            m.cells.reset();
-            spare_.push_back(std::move(m.cells));
-        }
+        // The history keeps the states' game states and packed positions.
         if (keepHistory) {
-            for (const auto& p : layer.parents) historyBytes += (p.size() + 3) * sizeof(std::size_t);
+            packLayer(layer);
+            historyBytes += layer.held.bytes();
             history.push_back(std::move(layer));
-            if (historyBytes > limits_.historyBytes) {
+            // It gives way while a quarter of the budget is still free
+            // for the layers to come.
+            if (historyBytes > limits_.historyBytes || budget_.held() > budget_.limit() / 4 * 3) {
                 // Too big: the checkpoints will do.
                 keepHistory = false;
                 history.clear();
                 history.shrink_to_fit();
+            }
+        } else {
+            for (Mode& m : layer.modes) {
+                m.cells.reset();
+                spare_.push_back(std::move(m.cells));
             }
         }
         if (stop) break;
@@ -480,8 +493,8 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
     }
     sol.horizonReached = n >= limits_.horizon;
     if (!bestWin) return sol;
-    won = true;
     const Goal traceGoal{bestWin->squares, bestWin->lives, false};
+    tracing_ = true;
     // The history was built under `goal` itself, which the win meets exactly.
     if (keepHistory && !history.empty() && history.size() == std::size_t(bestWin->layer + 1))
         sol.route = traceBack(history, *bestWin, traceGoal);
@@ -495,6 +508,20 @@ Solution Search::searchPass(const Goal& goal, bool improve, bool& won)
 
 Solution Search::run()
 {
+    std::optional<NoRoute> proof;
+    try {
+        proof = proveNoRoute();
+    } catch (const FatalError&) {
+        // A layout whose rules cannot even be probed: the search decides.
+    }
+    if (proof) {
+        Solution sol;
+        sol.unreached = proof->unreached;
+        sol.why = proof->why;
+        sol.horizon = limits_.horizon;
+        sol.peakBytes = budget_.peak();
+        return sol;
+    }
     int squares = 0, lives = 0;
     reach(start_, squares, lives);
     const Goal perfect{static_cast<i16>(start_.state.squares + squares), static_cast<i16>(start_.state.lives + lives),
@@ -505,27 +532,27 @@ Solution Search::run()
     bounds_ = BoundRules{0, true, false, 0};
     useMaps_ = true;
     bounds_.level2Start = level2Bound();
-    bool won = false;
     Solution sol;
     long limit = std::max<long>(1, startBound());
-    while (!won && limit < limits_.horizon) {
+    while (!sol.won && limit < limits_.horizon) {
         limit = std::min<long>(limits_.horizon, limit + std::max<long>(16, limit / 16));
         bounds_.limit = limit;
-        sol = searchPass(perfect, false, won);
+        sol = searchPass(perfect, false);
         if (sol.horizonReached) break;
     }
-    if (!won) {
+    if (!sol.won) {
         // Any win, then only better ones, up to the horizon.
         bounds_ = BoundRules{limits_.horizon, false, true, 0};
         useMaps_ = false;
         bounds_.level2Start = level2Bound();
         sawLevel2_ = false;
-        sol = searchPass(Goal{0, 1, false}, true, won);
+        sol = searchPass(Goal{0, 1, false}, true);
         // Whatever it found holds for the routes within the horizon.
         sol.horizonReached = true;
     }
     sol.statesExpanded = expanded_;
     sol.horizon = limits_.horizon;
+    sol.peakBytes = budget_.peak();
     if (!sol.won) sol.unreached = sawLevel2_ ? "the goal of level 2" : "the exit of level 1";
     return sol;
 }
@@ -535,7 +562,17 @@ Solution Search::run()
 Solution solve(Program& program, const Limits& limits)
 {
     detail::Search search(program, limits);
-    return search.run();
+    try {
+        return search.run();
+    } catch (const OverBudget&) {
+        Solution sol;
+        sol.overBudget = true;
+        sol.stoppedAt = search.tick();
+        sol.stoppedTracing = search.tracing();
+        sol.peakBytes = search.peakBytes();
+        sol.horizon = limits.horizon;
+        return sol;
+    }
 }
 
 } // namespace rollumo::solve

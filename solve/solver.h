@@ -23,14 +23,20 @@ struct Limits {
     // Routes longer than this many ticks are not searched.
     long horizon = 6000;
     // Memory the layers of a pass may take while they are kept for tracing
-    // the route back; past it, layers are rebuilt from checkpoints instead.
-    std::size_t historyBytes = std::size_t{512} << 20;
+    // the route back, and while the search holds at most three quarters of
+    // its budget; past it, layers are rebuilt from checkpoints instead.
+    std::size_t historyBytes = std::size_t{768} << 20;
+    // What the search may hold in all: past it, it stops (overBudget).
+    std::size_t memoryBytes = std::size_t{1} << 30;
 };
 
 struct Solution {
     bool won = false;
-    // Without a win: what the search could not reach ("the exit of level 1").
+    // Without a win: what the search could not reach ("the exit of level 1"),
+    // and why, when the layout alone shows it before any search ("level 1
+    // has no exit"); without a why, the search itself is the proof.
     std::string unreached;
+    std::string why;
     // With a win: the step of every tick from Play! to the win, the last
     // one the winning tick.
     std::vector<Step> route;
@@ -41,6 +47,13 @@ struct Solution {
     std::uint64_t statesExpanded = 0;
     bool horizonReached = false;
     long horizon = 0; // the limit it searched under
+    // The search stopped at tick layer `stoppedAt` (of the search, or of
+    // tracing its win back) rather than hold more than Limits::memoryBytes;
+    // it says nothing of a route then.
+    bool overBudget = false;
+    long stoppedAt = 0;
+    bool stoppedTracing = false;
+    std::size_t peakBytes = 0; // the most it held
 };
 
 // Searches from `program` as it stands: the play screen loaded, before its

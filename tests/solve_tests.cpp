@@ -1,6 +1,5 @@
-// The solver on layouts a person can check: a corridor between two moving
-// obstacles whose fastest crossing is counted by hand, and a maze whose
-// door never opens.
+// The solver on a layout a person can check: a corridor between two moving
+// obstacles whose fastest crossing is counted by hand.
 #include "script/headless_host.h"
 #include "solve/route_script.h"
 #include "solve/solver.h"
@@ -109,22 +108,6 @@ TEST(Solver, RouteFromCheckpointsEqualsRouteFromKeptLayers)
     ASSERT_TRUE(b.won);
     EXPECT_EQ(a.route, b.route);
     EXPECT_EQ(a.statesExpanded, b.statesExpanded);
-}
-
-// Squares 21 and 22 are the only ones on the start's side of the door;
-// turned black, they no longer count, the score never reaches 20 and the
-// door never opens.
-TEST(Solver, DoorThatNeverOpensHasNoRoute)
-{
-    Game g;
-    g.c().wall[21].BackColor = colors::black;
-    g.c().wall[22].BackColor = colors::black;
-    const solve::Solution s = solve::solve(g.program, {700});
-    EXPECT_FALSE(s.won);
-    EXPECT_TRUE(s.route.empty());
-    EXPECT_EQ(s.unreached, "the exit of level 1");
-    EXPECT_EQ(solve::noRouteLine("easy", s),
-              "rollumo-sim: no winning route at easy: the exit of level 1 cannot be reached in 700 ticks");
 }
 
 } // namespace

@@ -6,33 +6,38 @@
 #include "solve/route_script.h"
 #include "solve/solver.h"
 
+#include <charconv>
 #include <chrono>
+#include <exception>
+#include <new>
 #include <sstream>
-#include <string_view>
+#include <stdexcept>
 
 namespace rollumo {
 
-namespace {
-constexpr std::string_view kFlag = "--solve";
-} // namespace
-
-std::optional<Result<SolveOption>> readSolveOption(std::span<const char* const> args, std::size_t& i)
+Result<SolveOption> solveOption(std::string_view word)
 {
-    const std::string_view arg = args[i];
-    std::string_view word;
-    if (arg == kFlag) {
-        if (i + 1 >= args.size())
-            return failure("rollumo-sim: --solve needs a DIFFICULTY: easy, medium, hard or impossible");
-        word = args[++i];
-    } else if (arg.starts_with("--solve=")) {
-        word = arg.substr(kFlag.size() + 1);
-    } else {
-        return std::nullopt;
+    const std::optional<std::size_t> row = difficultyOf(word);
+    if (!row) {
+        return failure(word.empty() ? "rollumo-sim: --solve needs a DIFFICULTY: " + difficultyWords()
+                                    : "rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) + "' (" +
+                                          difficultyWords() + ")");
     }
-    for (std::size_t k = 0; k < kDifficulties.size(); ++k)
-        if (word == kDifficulties[k].word) return SolveOption{k, std::string(word)};
-    return failure("rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) +
-                   "' (easy, medium, hard or impossible)");
+    SolveOption option;
+    option.difficulty = *row;
+    option.word = std::string(kDifficulties[*row].word);
+    return option;
+}
+
+Result<std::size_t> solveMiB(std::string_view text)
+{
+    std::size_t mib = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mib);
+    if (ec != std::errc() || end != text.data() + text.size() || mib < 1 || mib > kMaxSolveMiB) {
+        return failure("rollumo-sim: --solve-memory " + escapedForTerminal(text) +
+                       ": the budget must be a whole number of MiB from 1 to " + std::to_string(kMaxSolveMiB));
+    }
+    return mib;
 }
 
 int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
@@ -42,19 +47,34 @@ int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
     HeadlessHost host(events);
     Program program(host);
     solve::playToStart(program, option.difficulty);
-    const solve::Solution solution = solve::solve(program);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!solution.won) {
-        err << solve::noRouteLine(option.word, solution) << '\n';
-        return 1;
+    solve::Limits limits;
+    limits.memoryBytes = option.mib << 20;
+    std::string script;
+    try {
+        const solve::Solution solution = solve::solve(program, limits);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (solution.overBudget) {
+            err << solve::overBudgetLine(option.word, option.mib, solution) << '\n';
+            return 3;
+        }
+        if (!solution.won) {
+            err << solve::noRouteLine(option.word, solution) << '\n';
+            return 1;
+        }
+        Result<std::string> route = solve::routeScript(
+            option.difficulty, solution, {option.word, option.timed ? std::optional(seconds) : std::nullopt});
+        if (!route) throw std::logic_error(route.why());
+        script = *std::move(route);
+    } catch (const std::bad_alloc&) {
+        err << "rollumo-sim: --solve " << option.word << ": out of memory below the search's budget of " << option.mib
+            << " MiB\n";
+        return 3;
+    } catch (const std::exception& e) {
+        // The search contradicts itself: a fault of the program, not of the game.
+        err << "rollumo-sim: --solve " << option.word << ": internal error: " << e.what() << '\n';
+        return 3;
     }
-    const auto script = solve::routeScript(option.difficulty, solution,
-                                           {option.word, option.timed ? std::optional(seconds) : std::nullopt});
-    if (!script) {
-        err << "rollumo-sim: --solve " << option.word << ": " << script.why() << '\n';
-        return 1;
-    }
-    out << *script;
+    out << script;
     out.flush();
     return out ? 0 : 2;
 }

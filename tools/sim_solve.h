@@ -5,26 +5,34 @@
 #include "shell/result.h"
 
 #include <cstddef>
-#include <optional>
 #include <ostream>
-#include <span>
 #include <string>
+#include <string_view>
 
 namespace rollumo {
 
+// The budget of a search when --solve-memory does not set one, and the
+// largest one it may set.
+inline constexpr std::size_t kDefaultSolveMiB = 1024;
+inline constexpr std::size_t kMaxSolveMiB = std::size_t{1} << 20;
+
 struct SolveOption {
-    std::size_t difficulty = 0; // the row of the difficulty table
-    std::string word;           // as given: easy, medium, hard, impossible
-    bool timed = true;          // the search's time in the comments
+    std::size_t difficulty = 0;         // the row of the difficulty table
+    std::string word;                   // the row's word: easy, medium, hard, impossible
+    bool timed = true;                  // the search's time in the comments
+    std::size_t mib = kDefaultSolveMiB; // what the search may hold
 };
 
-// When args[i] is --solve (or --solve=WORD), reads it and its word,
-// moving i past them; nullopt for any other argument. A bad word fails
-// with the line for standard error.
-std::optional<Result<SolveOption>> readSolveOption(std::span<const char* const> args, std::size_t& i);
+// The row that the word of --solve names, in any case, or the line for
+// standard error when it names none.
+Result<SolveOption> solveOption(std::string_view word);
 
-// Searches and prints; returns the exit code: 0 with a route on `out`, 1
-// with one line on `err` when no route wins.
+// The value of --solve-memory, or the line for standard error.
+Result<std::size_t> solveMiB(std::string_view text);
+
+// Searches and prints; returns the exit code: 0 with a route on `out`; 1
+// with one line on `err` when no route wins; 3 with one line when the
+// search would pass its budget or fails in itself.
 int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err);
 
 } // namespace rollumo

@@ -3,6 +3,7 @@
 #include "qt/launch/demo_argument.h"
 #include "qt/replay/demo_routes.h"
 #include "script/value_text.h"
+#include "shell/difficulty.h"
 
 #include <QCommandLineParser>
 
@@ -28,7 +29,8 @@ Options:
                       out, then the player takes over
       --demo [DIFFICULTY]
                       watch a winning game at DIFFICULTY (easy, the default,
-                      medium, hard or impossible; also --demo=DIFFICULTY):
+                      medium, hard or impossible, in any case; also
+                      --demo=DIFFICULTY):
                       the route rollumo-sim --solve found when the game was
                       built, replayed as --replay does, from the choice of
                       difficulty to the game-over window; then the player
@@ -168,13 +170,13 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     if (parser.isSet(record)) out.options.record = path(record);
     if (parser.isSet(replay)) out.options.replay = path(replay);
     if (demoWord) {
-        const std::vector<std::string> words = demoDifficulties();
-        const std::string word = demoWord->hasWord ? bytesOf(demoWord->word) : words.front();
-        if (std::find(words.begin(), words.end(), word) == words.end())
-            return fail("rollumo: --demo: unknown difficulty '" + escapedForTerminal(word) + "' (" + wordsOr(words) +
+        const std::string word = demoWord->hasWord ? bytesOf(demoWord->word) : std::string(kDifficulties.front().word);
+        const std::optional<std::size_t> row = difficultyOf(word);
+        if (!row)
+            return fail("rollumo: --demo: unknown difficulty '" + escapedForTerminal(word) + "' (" + difficultyWords() +
                         ")");
         if (out.options.replay) return fail(bad("--demo and --replay cannot go together"));
-        out.options.demo = word;
+        out.options.demo = std::string(kDifficulties[*row].word);
     }
     if (parser.isSet(ghost)) out.options.ghost = path(ghost);
     for (const QCommandLineOption* o : {&speed, &screenshot})

@@ -4,17 +4,7 @@
 
 #include <QFile>
 
-#include <algorithm>
-
 namespace rollumo {
-
-std::vector<std::string> demoDifficulties()
-{
-    std::vector<std::string> out(kDifficulties.size());
-    std::transform(kDifficulties.begin(), kDifficulties.end(), out.begin(),
-                   [](const Difficulty& row) { return std::string(row.word); });
-    return out;
-}
 
 std::optional<std::string> demoRoute(std::string_view difficulty)
 {
@@ -24,16 +14,6 @@ std::optional<std::string> demoRoute(std::string_view difficulty)
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) return std::nullopt;
     return bytes.toStdString();
-}
-
-std::string wordsOr(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) out += i + 1 == words.size() ? " or " : ", ";
-        out += words[i];
-    }
-    return out;
 }
 
 std::string noDemoRouteLine(std::string_view difficulty, const std::vector<std::string>& withRoute)
@@ -47,8 +27,8 @@ std::string noDemoRouteLine(std::string_view difficulty, const std::vector<std::
 std::string noDemoRouteLine(std::string_view difficulty)
 {
     std::vector<std::string> withRoute;
-    for (std::string& word : demoDifficulties())
-        if (demoRoute(word)) withRoute.push_back(std::move(word));
+    for (const Difficulty& row : kDifficulties)
+        if (demoRoute(row.word)) withRoute.emplace_back(row.word);
     return noDemoRouteLine(difficulty, withRoute);
 }
 

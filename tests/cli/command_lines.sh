@@ -85,6 +85,9 @@ check "$game" 2 err "rollumo: --screenshot: PREFIX is empty (try 'rollumo --help
 check "$game" 2 err "rollumo: --demo: unknown difficulty 'fast' (easy, medium, hard or impossible)" --demo fast
 check "$game" 2 err "rollumo: --demo: unknown difficulty 'x' (easy, medium, hard or impossible)" --speed 0 --demo=x
 check "$game" 2 err "rollumo: --demo and --replay cannot go together (try 'rollumo --help')" --demo hard --replay "$work/one.sim"
+# A difficulty in any case: past the command line, to the display.
+check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --demo Easy
+check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --demo=IMPOSSIBLE
 check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --demo impossible --speed 2
 check "$game" 1 err "rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set" --replay "$work/one.sim" --speed 0.5
 check "$game" 2 err "rollumo: cannot read $work/missing.sim: No such file or directory" --ghost "$work/missing.sim"
@@ -108,7 +111,22 @@ check "$sim"  2 err "rollumo-sim: --verify is given twice"                      
 check "$sim"  2 err "rollumo-sim: cannot read $work/missing.sim: No such file or directory" --verify "$work/missing.sim"
 check "$sim"  2 err "rollumo-sim: --no-timing needs --solve (try 'rollumo-sim --help')" --no-timing
 check "$sim"  2 err "rollumo-sim: --no-timing needs --solve (try 'rollumo-sim --help')" --no-timing "$work/one.sim"
-check "$sim"  2 err "usage: rollumo-sim --solve DIFFICULTY \[--no-timing\]"      --no-timing --solve easy "$work/one.sim"
+check "$sim"  2 err "usage: rollumo-sim --solve DIFFICULTY \[--no-timing\] \[--solve-memory MiB\]" --no-timing --solve easy "$work/one.sim"
+check "$sim"  2 err "usage: rollumo-sim --solve DIFFICULTY \[--no-timing\] \[--solve-memory MiB\]" --solve easy --verify "$work/one.sim"
+check "$sim"  2 err "rollumo-sim: --solve is given twice"                       --solve easy --solve hard
+check "$sim"  2 err "rollumo-sim: --solve is given twice"                       --solve=easy --solve easy
+check "$sim"  2 err "rollumo-sim: --solve: unknown difficulty 'fast' (easy, medium, hard or impossible)" --solve fast
+check "$sim"  2 err "rollumo-sim: --solve needs a DIFFICULTY: easy, medium, hard or impossible" --solve
+check "$sim"  2 err "rollumo-sim: --solve-memory needs --solve (try 'rollumo-sim --help')" --solve-memory 64
+check "$sim"  2 err "rollumo-sim: --solve-memory needs MiB (try 'rollumo-sim --help')" --solve easy --solve-memory
+check "$sim"  2 err "rollumo-sim: --solve-memory is given twice"                --solve easy --solve-memory 8 --solve-memory=9
+memory_range="the budget must be a whole number of MiB from 1 to 1048576"
+check "$sim"  2 err "rollumo-sim: --solve-memory 0: $memory_range"              --solve easy --solve-memory 0
+check "$sim"  2 err "rollumo-sim: --solve-memory 1.5: $memory_range"            --solve easy --solve-memory 1.5
+check "$sim"  2 err "rollumo-sim: --solve-memory -8: $memory_range"             --solve easy --solve-memory=-8
+check "$sim"  2 err "rollumo-sim: --solve-memory 1048577: $memory_range"        --solve easy --solve-memory 1048577
+# The Easy search needs far more than 8 MiB: it stops at the budget, exit 3.
+check "$sim"  3 err "rollumo-sim: the search for easy needs more than 8 MiB (it stopped at tick [0-9]*; --solve-memory MiB allows more)" --solve EASY --solve-memory 8
 if [ "$(id -u)" -ne 0 ]; then   # root reads every file
     printf 'tick\n' > "$work/locked.sim"; chmod 000 "$work/locked.sim"
     check "$sim" 2 err "rollumo-sim: cannot read $work/locked.sim: Permission denied" "$work/locked.sim"

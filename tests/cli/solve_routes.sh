@@ -2,7 +2,9 @@
 # rollumo-sim --solve at every difficulty: the route it prints, played by
 # rollumo-sim, ends on the game-over screen with the winner variant and the
 # score and lives its comments claim, passes --verify, and is no longer
-# than the route found by hand. Bad difficulties are usage errors.
+# than the route found by hand. Bad difficulties are usage errors; the
+# word is the same in any case, and a budget the search keeps changes
+# nothing of the route.
 set -euo pipefail
 sim=$1 hand=$2
 dir=$(mktemp -d)
@@ -50,6 +52,15 @@ for d in easy medium hard impossible; do
         fail "$d: --no-timing changes more than the search line"
     echo "$d: $ticks ticks, score $score, lives $lives"
 done
+
+# The difficulty in any case is the same search and the same route.
+"$sim" --solve EASY --no-timing | cmp -s - "$dir/easy.untimed" || fail "--solve EASY prints another route than easy"
+# Under a budget of 200 MiB the Easy search still gives its route, and the
+# process stays within 320 MiB of address space: the budget counts what
+# the search holds.
+(ulimit -v $((320 * 1024)); exec "$sim" --solve easy --no-timing --solve-memory 200) > "$dir/easy.budget" 2> "$dir/err" ||
+    fail "--solve easy --solve-memory 200 under 320 MiB: exit $?: $(cat "$dir/err")"
+cmp -s "$dir/easy.budget" "$dir/easy.untimed" || fail "--solve easy --solve-memory 200 prints another route"
 
 easy_ticks=$(sed -n 's/^# ticks to the win: \([0-9]*\).*/\1/p' "$dir/easy.sim")
 [ "$easy_ticks" -le "$hand_ticks" ] || fail "easy: $easy_ticks ticks, the route found by hand takes $hand_ticks"

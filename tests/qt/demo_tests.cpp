@@ -3,6 +3,7 @@
 // route.
 #include "qt/launch/command_line.h"
 #include "qt/replay/demo_routes.h"
+#include "shell/difficulty.h"
 
 #include <QProcess>
 
@@ -38,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, EmbeddedRoute, ::testing::Values("easy", "medium"
 
 TEST(DemoRoutes, AreKeptForEveryDifficultyAndNoOtherWord)
 {
-    EXPECT_EQ(demoDifficulties(), (std::vector<std::string>{"easy", "medium", "hard", "impossible"}));
-    for (const std::string& word : demoDifficulties()) {
+    for (const Difficulty& row : kDifficulties) {
+        const std::string word(row.word);
         const std::optional<std::string> route = demoRoute(word);
         ASSERT_TRUE(route) << word;
         EXPECT_NE(route->find("\n# difficulty: " + word + "\n"), std::string::npos) << word;
@@ -89,7 +90,9 @@ TEST(DemoCommandLine, FormsAndMistakes)
         {{"--record", "--demo", "--demo", "hard"}, "hard", ""},
         {{"--record=x.sim", "--demo", "hard"}, "hard", ""},
         {{"--demo", "fast"}, nullptr, "rollumo: --demo: unknown difficulty 'fast' (easy, medium, hard or impossible)"},
-        {{"--demo=Easy"}, nullptr, "rollumo: --demo: unknown difficulty 'Easy' (easy, medium, hard or impossible)"},
+        // A difficulty in any case, passed on as the table spells it.
+        {{"--demo=Easy"}, "easy", ""},
+        {{"--demo", "HARD"}, "hard", ""},
         {{"--demo="}, nullptr, "rollumo: --demo: unknown difficulty '' (easy, medium, hard or impossible)"},
         {{"--demo", "hard", "easy"}, nullptr, "rollumo: unexpected argument 'easy' (try 'rollumo --help')"},
         {{"--demo", "--replay", "x.sim"},
