@@ -3,12 +3,11 @@
 #include "qt/render/color_conversion.h"
 #include "qt/render/device_pixels.h"
 #include "qt/render/image_cache.h"
+#include "qt/render/image_key.h"
 #include "qt/render/label_painter.h"
 #include "qt/render/shape_passes.h"
 
 #include <QPainter>
-
-#include <cstring>
 
 namespace rollumo {
 
@@ -33,36 +32,6 @@ private:
     const ItemContext& context_;
 };
 
-// A cache key: the bytes of the values that decide an image's pixels.
-class Key {
-public:
-    explicit Key(char kind) { bytes_.append(kind); }
-    Key& operator<<(qint64 v)
-    {
-        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return *this;
-    }
-    Key& operator<<(double v)
-    {
-        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return *this;
-    }
-    Key& operator<<(const QRect& r)
-    {
-        return *this << qint64(r.x()) << qint64(r.y()) << qint64(r.width()) << qint64(r.height());
-    }
-    Key& operator<<(std::string_view s)
-    {
-        *this << qint64(s.size());
-        bytes_.append(s.data(), qsizetype(s.size()));
-        return *this;
-    }
-    const QByteArray& bytes() const { return bytes_; }
-
-private:
-    QByteArray bytes_;
-};
-
 QImage blank(const QSize& size, QImage::Format format)
 {
     QImage image(size, format);
@@ -76,7 +45,7 @@ QImage blank(const QSize& size, QImage::Format format)
 // where Qt applies one (above 1), as a widget's text is drawn; otherwise
 // the drawing is in device pixels.
 template <class Draw>
-QImage imageOf(const Key& key, const QRect& at, const QRect& visible, QImage::Format format, const ItemContext& c,
+QImage imageOf(const ImageKey& key, const QRect& at, const QRect& visible, QImage::Format format, const ItemContext& c,
                bool logical, Draw&& draw)
 {
     const auto make = [&] {
@@ -94,7 +63,7 @@ QImage imageOf(const Key& key, const QRect& at, const QRect& visible, QImage::Fo
         image.setDevicePixelRatio(1); // laid in device pixels
         return image;
     };
-    return c.cache ? c.cache->get(key.bytes(), make) : make();
+    return c.cache ? c.cache->get(key, make) : make();
 }
 
 QRect visiblePart(const QRect& device, const ItemContext& c) { return c.bounds.isNull() ? device : device & c.bounds; }
@@ -120,14 +89,19 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
     const QRect part = visible.translated(-at.topLeft());
     const ShapeLook& look = s.look;
     const auto common = [&](char kind) {
-        Key k(kind);
-        k << qint64(look.outline) << qint64(look.fill) << qint64(border ? border->rgba() : 0) << outer.toRect()
-          << inner.toRect() << part << c.scale;
+        ImageKey k(kind);
+        k.add(qint64(look.outline))
+            .add(qint64(look.fill))
+            .add(qint64(border ? border->rgba() : 0))
+            .add(outer.toRect())
+            .add(inner.toRect())
+            .add(part)
+            .add(double(c.scale));
         return k;
     };
     if (border) {
-        Key k = common('b');
-        k << qint64(solidFill(s) ? 1 : 0);
+        ImageKey k = common('b');
+        k.add(qint64(solidFill(s) ? 1 : 0));
         items.push_back({visible, 0,
                          imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
                                  [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); })});
@@ -135,9 +109,9 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
     if (look.fill == Fill::None) return;
     // A hatch's columns stand where the window's pattern puts them.
     std::vector<QRect> hatch;
-    Key k = common('f');
+    ImageKey k = common('f');
     if (const auto fill = solidFill(s)) {
-        k << qint64(fill->rgba());
+        k.add(qint64(fill->rgba()));
     } else {
         struct Columns {
             std::vector<QRect>& out;
@@ -149,8 +123,7 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
             }
         } columns{hatch, c.scale, at.topLeft()};
         paintHatch(columns, rect, QColor());
-        k << qint64(look.fillColor) << qint64(hatch.size());
-        for (const QRect& r : hatch) k << r;
+        k.add(qint64(look.fillColor)).addBytes(hatch.data(), hatch.size() * sizeof(QRect));
     }
     items.push_back({visible, 0,
                      imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
@@ -165,10 +138,20 @@ void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rec
     // device grid.
     const QRect visible = c.bounds.isNull() ? at : deviceRect(rect & logicalCover(c.bounds, c.scale), c.scale) & at;
     if (visible.isEmpty()) return;
-    Key k('l');
-    k << l.Caption << qint64(l.ForeColor) << qint64(l.BackColor) << qint64(l.align) << l.font.face
-      << double(l.font.size) << qint64(l.font.bold) << qint64(l.font.italic) << qint64(rect.width())
-      << qint64(rect.height()) << visible.translated(-at.topLeft()) << QRect(QPoint(0, 0), at.size()) << c.scale;
+    ImageKey k('l');
+    k.add(std::string_view(l.Caption))
+        .add(qint64(l.ForeColor))
+        .add(qint64(l.BackColor))
+        .add(qint64(l.align))
+        .add(std::string_view(l.font.face))
+        .add(double(l.font.size))
+        .add(qint64(l.font.bold))
+        .add(qint64(l.font.italic))
+        .add(qint64(rect.width()))
+        .add(qint64(rect.height()))
+        .add(visible.translated(-at.topLeft()))
+        .add(QRect(QPoint(0, 0), at.size()))
+        .add(double(c.scale));
     // A label paints its whole rectangle, background then text, so the image
     // is opaque and what lies below never shows through it.
     items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_RGB32, c, true, [&](QPainter& p) {
