@@ -99,35 +99,63 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
             .add(double(c.scale));
         return k;
     };
+    // The fill first: the border's image leaves out what it covers.
+    QImage fillImage;
+    if (look.fill != Fill::None) {
+        // A hatch's columns stand where the window's pattern puts them.
+        std::vector<QRect> hatch;
+        ImageKey k = common('f');
+        if (const auto fill = solidFill(s)) {
+            k.add(qint64(fill->rgba()));
+        } else {
+            struct Columns {
+                std::vector<QRect>& out;
+                qreal scale;
+                QPoint origin;
+                void fillRect(int x, int y, int w, int h, const QColor&)
+                {
+                    out.push_back(deviceRect(QRect(x, y, w, h), scale).translated(-origin));
+                }
+            } columns{hatch, c.scale, at.topLeft()};
+            paintHatch(columns, rect, QColor());
+            k.add(qint64(look.fillColor)).addBytes(hatch.data(), hatch.size() * sizeof(QRect));
+        }
+        fillImage = imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
+                            [&](QPainter& p) { paintCurvedFill(p, s, inner, hatch); });
+    }
     if (border) {
+        const bool solid = solidFill(s).has_value();
         ImageKey k = common('b');
-        k.add(qint64(solidFill(s) ? 1 : 0));
-        items.push_back({visible, 0,
-                         imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
-                                 [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); })});
+        k.add(qint64(solid ? 1 : 0));
+        const auto draw = [&](const ItemContext& context) {
+            return imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, context, false,
+                           [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); });
+        };
+        QImage image;
+        if (solid && !fillImage.isNull()) {
+            // A filled shape's border pass is its whole outline, and the
+            // fill then replaces every pixel it covers opaquely: those
+            // pixels of the border are left clear, which draws the same and
+            // skips them. The key holds all the fill's coverage depends on.
+            const auto make = [&] {
+                ItemContext uncached = c;
+                uncached.cache = nullptr;
+                QImage out = draw(uncached);
+                for (int y = 0; y < out.height() && y < fillImage.height(); ++y) {
+                    auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+                    const auto* over = reinterpret_cast<const quint32*>(fillImage.constScanLine(y));
+                    for (int x = 0; x < out.width() && x < fillImage.width(); ++x)
+                        if (over[x] >= 0xff000000u) line[x] = 0;
+                }
+                return out;
+            };
+            image = c.cache ? c.cache->get(k, make) : make();
+        } else {
+            image = draw(c);
+        }
+        items.push_back({visible, 0, image});
     }
-    if (look.fill == Fill::None) return;
-    // A hatch's columns stand where the window's pattern puts them.
-    std::vector<QRect> hatch;
-    ImageKey k = common('f');
-    if (const auto fill = solidFill(s)) {
-        k.add(qint64(fill->rgba()));
-    } else {
-        struct Columns {
-            std::vector<QRect>& out;
-            qreal scale;
-            QPoint origin;
-            void fillRect(int x, int y, int w, int h, const QColor&)
-            {
-                out.push_back(deviceRect(QRect(x, y, w, h), scale).translated(-origin));
-            }
-        } columns{hatch, c.scale, at.topLeft()};
-        paintHatch(columns, rect, QColor());
-        k.add(qint64(look.fillColor)).addBytes(hatch.data(), hatch.size() * sizeof(QRect));
-    }
-    items.push_back({visible, 0,
-                     imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
-                             [&](QPainter& p) { paintCurvedFill(p, s, inner, hatch); })});
+    if (!fillImage.isNull()) items.push_back({visible, 0, fillImage});
 }
 
 void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rect, const ItemContext& c)

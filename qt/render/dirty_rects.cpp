@@ -6,10 +6,26 @@ namespace rollumo {
 
 namespace {
 
-qint64 area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
+// QRect's own | and & are calls into Qt; these run for every pair of a
+// frame's rectangles. All rectangles here are valid (not empty).
+inline QRect around(const QRect& a, const QRect& b)
+{
+    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                 QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+inline qint64 area(const QRect& r) { return qint64(r.width()) * r.height(); }
+
+// The pixels two rectangles share.
+inline qint64 common(const QRect& a, const QRect& b)
+{
+    const int w = std::min(a.right(), b.right()) - std::max(a.left(), b.left()) + 1;
+    const int h = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+    return w > 0 && h > 0 ? qint64(w) * h : 0;
+}
 
 // The pixels a rectangle around both adds to the two.
-qint64 slack(const QRect& a, const QRect& b) { return area(a | b) - area(a) - area(b) + area(a & b); }
+inline qint64 slack(const QRect& a, const QRect& b) { return area(around(a, b)) - area(a) - area(b) + common(a, b); }
 
 void mergeClose(std::vector<QRect>& rects, qint64 maxSlack)
 {
@@ -20,7 +36,7 @@ void mergeClose(std::vector<QRect>& rects, qint64 maxSlack)
                 continue;
             }
             // Grown, rects[i] may now reach those it passed: look at all again.
-            rects[i] |= rects[j];
+            rects[i] = around(rects[i], rects[j]);
             rects[j] = rects.back();
             rects.pop_back();
             j = i + 1;
@@ -95,6 +111,13 @@ void DirtyRects::settle(qint64 maxSlack, const QRect& clip)
         lastBottom = bottom;
     }
     rects_.swap(banded_);
+}
+
+QRect DirtyRects::bounds() const
+{
+    QRect r;
+    for (const QRect& d : rects_) r = r.isNull() ? d : around(r, d);
+    return r;
 }
 
 QRegion DirtyRects::region() const

@@ -33,6 +33,8 @@ public:
     // After settle(): the union's rectangles.
     std::span<const QRect> rects() const { return rects_; }
     bool empty() const { return rects_.empty(); }
+    // The rectangle around them all.
+    QRect bounds() const;
     // The same as a region, built at once.
     QRegion region() const;
 

@@ -43,9 +43,11 @@ QRegion FrameSurface::lastDrawn() const
 
 void FrameSurface::add(std::span<const QRect> dirty)
 {
+    const bool fresh = pending_.empty();
     for (const QRect& r : dirty) pending_.add(r);
-    // Kept as one union, so that frames that wait add no rectangles.
-    pending_.settle(0, whole());
+    // A frame's rectangles come disjoint and banded; those of frames that
+    // wait are kept as one union, so that waiting adds no rectangles.
+    if (!fresh || dirty.size() <= 1 || !whole().contains(pending_.bounds())) pending_.settle(0, whole());
 }
 
 void FrameSurface::watchParent()
