@@ -5,7 +5,7 @@
 // Easy is chosen and played (the replay of the first two lines); the
 // probe then holds the down arrow for half a second, the up arrow for half
 // a second, and rests two seconds, over and over, as a player would, and
-// in level 2 first rolls the ball into the exit. After the warm-up it
+// in level 2 rolls the ball into the exit, then leaves it there. After the warm-up it
 // counts, over the next TICKS ticks of the play screen, the calls to the
 // allocator's entry points (replaced here: every malloc, calloc, realloc
 // and aligned allocation of every library) and the frames drawn, prints
@@ -124,8 +124,10 @@ private:
             k.shpball.Top = k.wall[32].Top + (k.wall[32].Height - k.shpball.Height) / 2;
         }
         if (ticks_ == 2 && trace_) watchSurface();
-        // Down for half a second, up for half a second, then a rest.
-        const long phase = ticks_ % 192;
+        // Down for half a second, up for half a second, then a rest (in
+        // level 1: in level 2 the ball stays at its start, out of the
+        // falling balls' way, while everything else moves).
+        const long phase = o_.level == 1 ? ticks_ % 192 : -1;
         if (phase == 10) program_.lifecycle.keyDown(game, vk::down, 0);
         if (phase == 42) {
             program_.lifecycle.keyUp(game, vk::down, 0);

@@ -66,6 +66,9 @@ QImage imageOf(const ImageKey& key, const QRect& at, const QRect& visible, QImag
     return c.cache ? c.cache->get(key, make) : make();
 }
 
+// The most pixels a shape's image holds beyond the container.
+constexpr qint64 kWholeImagePixels = 256 * 256;
+
 QRect visiblePart(const QRect& device, const ItemContext& c) { return c.bounds.isNull() ? device : device & c.bounds; }
 
 } // namespace
@@ -79,8 +82,12 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
         return;
     }
     const QRect at = deviceRect(rect, c.scale);
-    const QRect visible = visiblePart(at, c);
+    QRect visible = visiblePart(at, c);
     if (visible.isEmpty()) return;
+    // A small shape partly outside (a ball coming in at an edge) keeps one
+    // image of all of it, cut where it is drawn, instead of a new picture
+    // of each part it shows on its way in.
+    if (visible != at && qint64(at.width()) * at.height() <= kWholeImagePixels) visible = at;
     const auto border = borderColor(s.look);
     // Relative to the shape's own top-left device pixel.
     const QRectF outer(QPointF(0, 0), QSizeF(at.size()));
