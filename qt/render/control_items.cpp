@@ -2,6 +2,7 @@
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/device_pixels.h"
+#include "qt/render/direct_raster.h"
 #include "qt/render/image_cache.h"
 #include "qt/render/image_key.h"
 #include "qt/render/label_painter.h"
@@ -108,10 +109,11 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
     };
     // The fill first: the border's image leaves out what it covers.
     QImage fillImage;
+    ImageKey fillKey = common('f');
     if (look.fill != Fill::None) {
         // A hatch's columns stand where the window's pattern puts them.
         std::vector<QRect> hatch;
-        ImageKey k = common('f');
+        ImageKey& k = fillKey;
         if (const auto fill = solidFill(s)) {
             k.add(qint64(fill->rgba()));
         } else {
@@ -159,6 +161,32 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
             image = c.cache ? c.cache->get(k, make) : make();
         } else {
             image = draw(c);
+        }
+        if (!fillImage.isNull()) {
+            // Both passes as one image, when laying it draws what laying
+            // the two in turn draws: wherever the fill blends, the border
+            // below it is clear or opaque. Null where that does not hold.
+            const auto merge = [&] {
+                QImage out = image.copy();
+                for (int y = 0; y < out.height(); ++y) {
+                    auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+                    const auto* over = reinterpret_cast<const quint32*>(fillImage.constScanLine(y));
+                    for (int x = 0; x < out.width(); ++x) {
+                        const quint32 f = over[x] >> 24, b = line[x] >> 24;
+                        if (f > 0 && f < 255 && b > 0 && b < 255) return QImage();
+                        line[x] = sourceOver(line[x], over[x]);
+                    }
+                }
+                return out;
+            };
+            if (c.cache && image.size() == fillImage.size()) {
+                ImageKey both = fillKey;
+                both.add(qint64('m'));
+                if (const QImage one = c.cache->get(both, merge); !one.isNull()) {
+                    items.push_back({visible, 0, one});
+                    return;
+                }
+            }
         }
         items.push_back({visible, 0, image});
     }
