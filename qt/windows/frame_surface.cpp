@@ -10,6 +10,8 @@
 #include <QPaintDevice>
 #include <QResizeEvent>
 
+#include <cstdint>
+
 namespace rollumo {
 
 namespace {
@@ -110,6 +112,11 @@ void FrameSurface::draw()
 
 void FrameSurface::present(std::span<const QRect> area)
 {
+    // A native window made anew (Qt may, on some changes) is asked again.
+    if (put_ && handle() && put_->window() != static_cast<std::uint32_t>(winId())) {
+        put_.reset();
+        putTried_ = false;
+    }
     if (!putTried_ && handle()) {
         putTried_ = true;
         put_ = WindowImagePut::forWindow(*this);

@@ -31,6 +31,9 @@ public:
     // into rows first; one too large for a request goes in bands.
     void put(const QImage& image, std::span<const QRect> rects);
 
+    // The native window it puts to.
+    std::uint32_t window() const { return window_; }
+
 private:
     struct Connection;
     WindowImagePut(void* connection, std::uint32_t window, std::uint32_t gc, std::uint8_t depth,
