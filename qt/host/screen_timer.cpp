@@ -1,13 +1,42 @@
 #include "qt/host/screen_timer.h"
 
+#if defined(__linux__)
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+
 namespace rollumo {
 
 ScreenTimer::ScreenTimer(std::size_t controlIndex, Clock clock, TickHandler onTicks, QObject* parent)
     : QObject(parent), index_(controlIndex), clock_(std::move(clock)), onTicks_(std::move(onTicks))
 {
+#if defined(__linux__)
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timerFd_ >= 0) {
+        notifier_ = new QSocketNotifier(timerFd_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            if (read(timerFd_, &expirations, sizeof expirations) != sizeof expirations) return;
+            wake();
+        });
+        return;
+    }
+#endif
     wakeUp_.setSingleShot(true);
     wakeUp_.setTimerType(Qt::PreciseTimer);
     connect(&wakeUp_, &QTimer::timeout, this, &ScreenTimer::wake);
+}
+
+ScreenTimer::~ScreenTimer()
+{
+#if defined(__linux__)
+    if (timerFd_ >= 0) {
+        delete notifier_;
+        close(timerFd_);
+    }
+#endif
 }
 
 void ScreenTimer::follow(const Timer& model)
@@ -26,6 +55,13 @@ void ScreenTimer::follow(const Timer& model)
 void ScreenTimer::stop()
 {
     running_ = false;
+#if defined(__linux__)
+    if (timerFd_ >= 0) {
+        const itimerspec off{};
+        timerfd_settime(timerFd_, 0, &off, nullptr);
+        return;
+    }
+#endif
     wakeUp_.stop();
 }
 
@@ -38,9 +74,21 @@ void ScreenTimer::restart()
 
 void ScreenTimer::arm()
 {
-    // Whole milliseconds, rounded up: a wake-up may come a little late,
-    // never early, and the pacer keeps the grid.
+    // A wake-up may come a little late, never early, and the pacer keeps
+    // the grid.
     const TickPacer::Nanos wait = pacer_.next() - clock_();
+#if defined(__linux__)
+    if (timerFd_ >= 0) {
+        // To the nanosecond; at least one, as zero would disarm it.
+        const TickPacer::Nanos ns = wait <= 0 ? 1 : wait;
+        itimerspec at{};
+        at.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        at.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        timerfd_settime(timerFd_, 0, &at, nullptr);
+        return;
+    }
+#endif
+    // Whole milliseconds, rounded up.
     const int ms = wait <= 0 ? 0 : static_cast<int>((wait + 999'999) / 1'000'000);
     wakeUp_.start(ms);
 }

@@ -1,6 +1,8 @@
 // One timer control of a loaded screen, run on the event loop: woken by a
-// short precise single-shot timer re-armed for the next due tick, paced by
-// a TickPacer on the clock it is given. It keeps no policy of its own:
+// precise single-shot timer re-armed for the next due tick, paced by a
+// TickPacer on the clock it is given. On Linux the timer is a timerfd read
+// by a socket notifier, which is re-armed in place (a QTimer allocates on
+// every start); elsewhere a precise QTimer. It keeps no policy of its own:
 // whoever owns it decides when it runs (follow) and when it holds (stop).
 #pragma once
 
@@ -8,6 +10,7 @@
 #include "shell/controls.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstddef>
@@ -23,6 +26,9 @@ public:
     using TickHandler = std::function<void(const TickPacer::Due& due, TickPacer::Nanos period, TickPacer::Nanos now)>;
 
     ScreenTimer(std::size_t controlIndex, Clock clock, TickHandler onTicks, QObject* parent);
+    ~ScreenTimer() override;
+    ScreenTimer(const ScreenTimer&) = delete;
+    ScreenTimer& operator=(const ScreenTimer&) = delete;
 
     std::size_t controlIndex() const { return index_; }
     bool running() const { return running_; }
@@ -40,6 +46,8 @@ private:
     std::size_t index_;
     Clock clock_;
     TickHandler onTicks_;
+    int timerFd_ = -1; // -1: wakeUp_ instead
+    QSocketNotifier* notifier_ = nullptr;
     QTimer wakeUp_;
     TickPacer pacer_{kTimerStep};
     std::int32_t interval_ = 0;

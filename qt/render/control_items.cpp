@@ -2,13 +2,13 @@
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/device_pixels.h"
+#include "qt/render/direct_raster.h"
 #include "qt/render/image_cache.h"
+#include "qt/render/image_key.h"
 #include "qt/render/label_painter.h"
 #include "qt/render/shape_passes.h"
 
 #include <QPainter>
-
-#include <cstring>
 
 namespace rollumo {
 
@@ -33,36 +33,6 @@ private:
     const ItemContext& context_;
 };
 
-// A cache key: the bytes of the values that decide an image's pixels.
-class Key {
-public:
-    explicit Key(char kind) { bytes_.append(kind); }
-    Key& operator<<(qint64 v)
-    {
-        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return *this;
-    }
-    Key& operator<<(double v)
-    {
-        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return *this;
-    }
-    Key& operator<<(const QRect& r)
-    {
-        return *this << qint64(r.x()) << qint64(r.y()) << qint64(r.width()) << qint64(r.height());
-    }
-    Key& operator<<(std::string_view s)
-    {
-        *this << qint64(s.size());
-        bytes_.append(s.data(), qsizetype(s.size()));
-        return *this;
-    }
-    const QByteArray& bytes() const { return bytes_; }
-
-private:
-    QByteArray bytes_;
-};
-
 QImage blank(const QSize& size, QImage::Format format)
 {
     QImage image(size, format);
@@ -76,7 +46,7 @@ QImage blank(const QSize& size, QImage::Format format)
 // where Qt applies one (above 1), as a widget's text is drawn; otherwise
 // the drawing is in device pixels.
 template <class Draw>
-QImage imageOf(const Key& key, const QRect& at, const QRect& visible, QImage::Format format, const ItemContext& c,
+QImage imageOf(const ImageKey& key, const QRect& at, const QRect& visible, QImage::Format format, const ItemContext& c,
                bool logical, Draw&& draw)
 {
     const auto make = [&] {
@@ -94,8 +64,11 @@ QImage imageOf(const Key& key, const QRect& at, const QRect& visible, QImage::Fo
         image.setDevicePixelRatio(1); // laid in device pixels
         return image;
     };
-    return c.cache ? c.cache->get(key.bytes(), make) : make();
+    return c.cache ? c.cache->get(key, make) : make();
 }
+
+// The most pixels a shape's image holds beyond the container.
+constexpr qint64 kWholeImagePixels = 256 * 256;
 
 QRect visiblePart(const QRect& device, const ItemContext& c) { return c.bounds.isNull() ? device : device & c.bounds; }
 
@@ -110,8 +83,12 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
         return;
     }
     const QRect at = deviceRect(rect, c.scale);
-    const QRect visible = visiblePart(at, c);
+    QRect visible = visiblePart(at, c);
     if (visible.isEmpty()) return;
+    // A small shape partly outside (a ball coming in at an edge) keeps one
+    // image of all of it, cut where it is drawn, instead of a new picture
+    // of each part it shows on its way in.
+    if (visible != at && qint64(at.width()) * at.height() <= kWholeImagePixels) visible = at;
     const auto border = borderColor(s.look);
     // Relative to the shape's own top-left device pixel.
     const QRectF outer(QPointF(0, 0), QSizeF(at.size()));
@@ -120,41 +97,100 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
     const QRect part = visible.translated(-at.topLeft());
     const ShapeLook& look = s.look;
     const auto common = [&](char kind) {
-        Key k(kind);
-        k << qint64(look.outline) << qint64(look.fill) << qint64(border ? border->rgba() : 0) << outer.toRect()
-          << inner.toRect() << part << c.scale;
+        ImageKey k(kind);
+        k.add(qint64(look.outline))
+            .add(qint64(look.fill))
+            .add(qint64(border ? border->rgba() : 0))
+            .add(outer.toRect())
+            .add(inner.toRect())
+            .add(part)
+            .add(double(c.scale));
         return k;
     };
+    // The fill first: the border's image leaves out what it covers.
+    QImage fillImage;
+    ImageKey fillKey = common('f');
+    if (look.fill != Fill::None) {
+        // A hatch's columns stand where the window's pattern puts them.
+        std::vector<QRect> hatch;
+        ImageKey& k = fillKey;
+        if (const auto fill = solidFill(s)) {
+            k.add(qint64(fill->rgba()));
+        } else {
+            struct Columns {
+                std::vector<QRect>& out;
+                qreal scale;
+                QPoint origin;
+                void fillRect(int x, int y, int w, int h, const QColor&)
+                {
+                    out.push_back(deviceRect(QRect(x, y, w, h), scale).translated(-origin));
+                }
+            } columns{hatch, c.scale, at.topLeft()};
+            paintHatch(columns, rect, QColor());
+            k.add(qint64(look.fillColor)).addBytes(hatch.data(), hatch.size() * sizeof(QRect));
+        }
+        fillImage = imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
+                            [&](QPainter& p) { paintCurvedFill(p, s, inner, hatch); });
+    }
     if (border) {
-        Key k = common('b');
-        k << qint64(solidFill(s) ? 1 : 0);
-        items.push_back({visible, 0,
-                         imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
-                                 [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); })});
-    }
-    if (look.fill == Fill::None) return;
-    // A hatch's columns stand where the window's pattern puts them.
-    std::vector<QRect> hatch;
-    Key k = common('f');
-    if (const auto fill = solidFill(s)) {
-        k << qint64(fill->rgba());
-    } else {
-        struct Columns {
-            std::vector<QRect>& out;
-            qreal scale;
-            QPoint origin;
-            void fillRect(int x, int y, int w, int h, const QColor&)
-            {
-                out.push_back(deviceRect(QRect(x, y, w, h), scale).translated(-origin));
+        const bool solid = solidFill(s).has_value();
+        ImageKey k = common('b');
+        k.add(qint64(solid ? 1 : 0));
+        const auto draw = [&](const ItemContext& context) {
+            return imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, context, false,
+                           [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); });
+        };
+        QImage image;
+        if (solid && !fillImage.isNull()) {
+            // A filled shape's border pass is its whole outline, and the
+            // fill then replaces every pixel it covers opaquely: those
+            // pixels of the border are left clear, which draws the same and
+            // skips them. The key holds all the fill's coverage depends on.
+            const auto make = [&] {
+                ItemContext uncached = c;
+                uncached.cache = nullptr;
+                QImage out = draw(uncached);
+                for (int y = 0; y < out.height() && y < fillImage.height(); ++y) {
+                    auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+                    const auto* over = reinterpret_cast<const quint32*>(fillImage.constScanLine(y));
+                    for (int x = 0; x < out.width() && x < fillImage.width(); ++x)
+                        if (over[x] >= 0xff000000u) line[x] = 0;
+                }
+                return out;
+            };
+            image = c.cache ? c.cache->get(k, make) : make();
+        } else {
+            image = draw(c);
+        }
+        if (!fillImage.isNull()) {
+            // Both passes as one image, when laying it draws what laying
+            // the two in turn draws: wherever the fill blends, the border
+            // below it is clear or opaque. Null where that does not hold.
+            const auto merge = [&] {
+                QImage out = image.copy();
+                for (int y = 0; y < out.height(); ++y) {
+                    auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+                    const auto* over = reinterpret_cast<const quint32*>(fillImage.constScanLine(y));
+                    for (int x = 0; x < out.width(); ++x) {
+                        const quint32 f = over[x] >> 24, b = line[x] >> 24;
+                        if (f > 0 && f < 255 && b > 0 && b < 255) return QImage();
+                        line[x] = sourceOver(line[x], over[x]);
+                    }
+                }
+                return out;
+            };
+            if (c.cache && image.size() == fillImage.size()) {
+                ImageKey both = fillKey;
+                both.add(qint64('m'));
+                if (const QImage one = c.cache->get(both, merge); !one.isNull()) {
+                    items.push_back({visible, 0, one});
+                    return;
+                }
             }
-        } columns{hatch, c.scale, at.topLeft()};
-        paintHatch(columns, rect, QColor());
-        k << qint64(look.fillColor) << qint64(hatch.size());
-        for (const QRect& r : hatch) k << r;
+        }
+        items.push_back({visible, 0, image});
     }
-    items.push_back({visible, 0,
-                     imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
-                             [&](QPainter& p) { paintCurvedFill(p, s, inner, hatch); })});
+    if (!fillImage.isNull()) items.push_back({visible, 0, fillImage});
 }
 
 void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rect, const ItemContext& c)
@@ -165,10 +201,20 @@ void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rec
     // device grid.
     const QRect visible = c.bounds.isNull() ? at : deviceRect(rect & logicalCover(c.bounds, c.scale), c.scale) & at;
     if (visible.isEmpty()) return;
-    Key k('l');
-    k << l.Caption << qint64(l.ForeColor) << qint64(l.BackColor) << qint64(l.align) << l.font.face
-      << double(l.font.size) << qint64(l.font.bold) << qint64(l.font.italic) << qint64(rect.width())
-      << qint64(rect.height()) << visible.translated(-at.topLeft()) << QRect(QPoint(0, 0), at.size()) << c.scale;
+    ImageKey k('l');
+    k.add(std::string_view(l.Caption))
+        .add(qint64(l.ForeColor))
+        .add(qint64(l.BackColor))
+        .add(qint64(l.align))
+        .add(std::string_view(l.font.face))
+        .add(double(l.font.size))
+        .add(qint64(l.font.bold))
+        .add(qint64(l.font.italic))
+        .add(qint64(rect.width()))
+        .add(qint64(rect.height()))
+        .add(visible.translated(-at.topLeft()))
+        .add(QRect(QPoint(0, 0), at.size()))
+        .add(double(c.scale));
     // A label paints its whole rectangle, background then text, so the image
     // is opaque and what lies below never shows through it.
     items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_RGB32, c, true, [&](QPainter& p) {

@@ -32,21 +32,54 @@ inline void blendPixel(quint32& d, quint32 s)
 }
 
 // A cached image is mostly wholly opaque or wholly clear, its blending pixels on
-// a thin edge: four at a time are told apart and moved whole.
+// a thin edge: sixteen at a time, then four, are told apart and moved whole.
 void blendLine(quint32* dst, const quint32* src, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i opaque = _mm_set1_epi32(255), clear = _mm_setzero_si128();
-    for (; x + 4 <= n; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, clear)) == 0xFFFF) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), opaque)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+    const auto allClear = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, clear)) == 0xFFFF; };
+    const auto allOpaque = [&](__m128i v) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), opaque)) == 0xFFFF;
+    };
+    const __m128i rb = _mm_set1_epi32(0x00ff00ff), full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80);
+    // byteMul on four pixels, in 16-bit lanes: the same sums, so the same
+    // rounding; and exact for a clear source (d times 255 / 255 is d) and
+    // an opaque one (d times 0 is 0), so no pixel needs a branch.
+    const auto blend4 = [&](__m128i d, __m128i s) {
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_sub_epi16(full, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
+        __m128i lo = _mm_mullo_epi16(_mm_and_si128(d, rb), a);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
+        ag = _mm_andnot_si128(rb, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
+        return _mm_add_epi32(s, _mm_or_si128(ag, lo));
+    };
+    const auto four = [&](int at, __m128i s) {
+        if (allClear(s)) return;
+        auto* q = reinterpret_cast<__m128i*>(dst + at);
+        _mm_storeu_si128(q, allOpaque(s) ? s : blend4(_mm_loadu_si128(q), s));
+    };
+    for (; x + 16 <= n; x += 16) {
+        const auto* p = reinterpret_cast<const __m128i*>(src + x);
+        const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), c = _mm_loadu_si128(p + 2),
+                      d = _mm_loadu_si128(p + 3);
+        // Clear when all bits are; opaque when the alpha bytes of all are.
+        if (allClear(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) continue;
+        if (allOpaque(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)))) {
+            auto* q = reinterpret_cast<__m128i*>(dst + x);
+            _mm_storeu_si128(q, a);
+            _mm_storeu_si128(q + 1, b);
+            _mm_storeu_si128(q + 2, c);
+            _mm_storeu_si128(q + 3, d);
             continue;
         }
-        for (int k = x; k < x + 4; ++k) blendPixel(dst[k], src[k]);
+        four(x, a);
+        four(x + 4, b);
+        four(x + 8, c);
+        four(x + 12, d);
     }
+    for (; x + 4 <= n; x += 4) four(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)));
 #endif
     for (; x < n; ++x) blendPixel(dst[x], src[x]);
 }
@@ -83,8 +116,10 @@ void DirectRaster::drawImage(const QPoint& device, const QImage& image)
     const QRect r = at & clip_;
     if (r.isEmpty()) return;
     const bool opaque = image.format() == QImage::Format_RGB32;
+    const uchar* bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y - at.top())) + (r.left() - at.left());
+        const auto* src = reinterpret_cast<const quint32*>(bits + (y - at.top()) * stride) + (r.left() - at.left());
         quint32* dst = line(y) + r.left();
         if (opaque) {
             std::copy_n(src, r.width(), dst);

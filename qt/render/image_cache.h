@@ -4,7 +4,8 @@
 // the images hold, dropping the least recently used.
 #pragma once
 
-#include <QByteArray>
+#include "qt/render/image_key.h"
+
 #include <QCache>
 #include <QImage>
 
@@ -21,7 +22,7 @@ public:
     // The image stored under `key`, or the one `make()` draws, kept if it
     // fits the bound.
     template <class Make>
-    QImage get(const QByteArray& key, Make&& make)
+    QImage get(const ImageKey& key, Make&& make)
     {
         if (const QImage* hit = cache_.object(key)) return *hit;
         QImage image = std::forward<Make>(make)();
@@ -30,7 +31,7 @@ public:
     }
 
 private:
-    QCache<QByteArray, QImage> cache_;
+    QCache<ImageKey, QImage> cache_;
 };
 
 } // namespace rollumo

@@ -45,17 +45,24 @@ private:
     std::optional<QRegion> base_;
 };
 
+// QRect::intersects, inline: tested for every item in every rectangle.
+inline bool meet(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom() &&
+           !a.isEmpty() && !b.isEmpty();
+}
+
 template <class Target>
-void render(Target& target, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
+void render(Target& target, const LayerTracker& list, std::span<const QRect> area, std::optional<QColor> background)
 {
     const std::optional<QRgb> back = background ? std::optional<QRgb>(background->rgba()) : std::nullopt;
     for (const QRect& r : area) {
         target.setClip(r);
         if (back) target.fillRect(r, *back);
         for (const LayerTracker::Entry& e : list.entries()) {
-            if (!e.bounds.intersects(r)) continue;
+            if (!meet(e.bounds, r)) continue;
             for (const PaintItem& item : e.items) {
-                if (!item.rect.intersects(r)) continue;
+                if (!meet(item.rect, r)) continue;
                 if (item.image.isNull()) target.fillRect(item.rect, item.color);
                 else target.drawImage(item.rect.topLeft(), item.image);
             }
@@ -65,20 +72,26 @@ void render(Target& target, const LayerTracker& list, const QRegion& area, std::
 
 } // namespace
 
-void renderLayer(QImage& image, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
+void renderLayer(QImage& image, const LayerTracker& list, std::span<const QRect> area, std::optional<QColor> background)
 {
     if (auto raster = DirectRaster::of(image)) {
         render(*raster, list, area, background);
         return;
     }
     QPainter p(&image);
-    renderLayer(p, list, area, background);
+    PainterTarget target(p);
+    render(target, list, area, background);
+}
+
+void renderLayer(QImage& image, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
+{
+    renderLayer(image, list, std::span<const QRect>(area.begin(), area.end()), background);
 }
 
 void renderLayer(QPainter& painter, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
 {
     PainterTarget target(painter);
-    render(target, list, area, background);
+    render(target, list, std::span<const QRect>(area.begin(), area.end()), background);
 }
 
 qreal paintScale(const QPainter& painter, qreal fallback)

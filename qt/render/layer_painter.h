@@ -14,6 +14,7 @@
 
 class QImage;
 class QPainter;
+class QRect;
 class QRegion;
 
 namespace rollumo {
@@ -23,6 +24,9 @@ namespace rollumo {
 // rectangles is drawn one rectangle at a time, each under a clip of its
 // own, so that fills and blends stay on their fast paths.
 void renderLayer(QImage& image, const LayerTracker& list, const QRegion& area, std::optional<QColor> background);
+// The same over disjoint rectangles.
+void renderLayer(QImage& image, const LayerTracker& list, std::span<const QRect> area,
+                 std::optional<QColor> background);
 // The same through a painter, in the device pixels of its paint device,
 // within the painter's own clip.
 void renderLayer(QPainter& painter, const LayerTracker& list, const QRegion& area, std::optional<QColor> background);

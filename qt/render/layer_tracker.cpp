@@ -7,6 +7,7 @@
 #include "shell/overload.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace rollumo {
@@ -66,26 +67,12 @@ bool fixedPattern(const Label&) { return false; }
 // others.
 constexpr qint64 kMergeSlack = 1024;
 
-qint64 area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
+// At a whole scale every edge moves by the same whole number of device
+// pixels: a control that only moved draws the same items, moved, as long as
+// neither place is cut by the container.
+bool movesWhole(qreal scale) { return scale >= 1 && scale == std::floor(scale); }
 
-// The pixels a rectangle around both adds to the two.
-qint64 slack(const QRect& a, const QRect& b) { return area(a | b) - area(a) - area(b) + area(a & b); }
-
-void mergeClose(std::vector<QRect>& rects, qint64 maxSlack)
-{
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        for (std::size_t j = i + 1; j < rects.size();) {
-            if (slack(rects[i], rects[j]) > maxSlack) {
-                ++j;
-                continue;
-            }
-            // Grown, rects[i] may now reach those it passed: look at all again.
-            rects[i] |= rects[j];
-            rects[j] = rects.back();
-            rects.pop_back();
-            j = i + 1;
-        }
-}
+bool inside(const QRect& r, const QRect& bounds) { return bounds.isNull() || bounds.contains(r); }
 
 QRect boundsOf(const std::vector<PaintItem>& items)
 {
@@ -102,7 +89,7 @@ void LayerTracker::track(Entry& e, const T& control, const ItemContext& context,
     const T* old = std::get_if<T>(&e.control);
     const bool wasShown = old && old->Visible;
     if (!control.Visible) {
-        if (wasShown && !e.bounds.isEmpty()) dirty_.push_back(e.bounds);
+        if (wasShown) dirty_.add(e.bounds);
         if (wasShown || !old) {
             e.control = control;
             e.items.clear();
@@ -115,6 +102,30 @@ void LayerTracker::track(Entry& e, const T& control, const ItemContext& context,
     if (looksSame && sameGeometry(*old, control)) return;
     const QRect now = pixelRect(control);
     if (looksSame && now == e.place) return;
+    // Hatch lines stay where the window's pattern puts them, so a hatch
+    // that moves is drawn anew.
+    bool hatched = false;
+    if constexpr (std::is_same_v<T, Shape>) hatched = control.look.fill == Fill::VerticalLines;
+    if (looksSame && !hatched && now.size() == e.place.size() && movesWhole(context.scale) && !e.items.empty()) {
+        const QPoint by = deviceRect(now, context.scale).topLeft() - deviceRect(e.place, context.scale).topLeft();
+        const QRect newBounds = e.bounds.translated(by);
+        if (inside(e.bounds, context.bounds) && inside(newBounds, context.bounds) &&
+            e.bounds == deviceRect(e.place, context.scale)) {
+            if (alpha == 255 && fixedPattern(control) && e.bounds.intersects(newBounds)) {
+                // Only the pixels the move uncovers or covers change.
+                dirty_.addDifference(e.bounds, newBounds);
+                dirty_.addDifference(newBounds, e.bounds);
+            } else {
+                dirty_.add(e.bounds);
+                dirty_.add(newBounds);
+            }
+            for (PaintItem& item : e.items) item.rect.translate(by);
+            e.control = control;
+            e.place = now;
+            e.bounds = newBounds;
+            return;
+        }
+    }
     scratch_.clear();
     if constexpr (std::is_same_v<T, Shape>) {
         if (alpha < 255) appendTranslucentItems(scratch_, control, now, alpha, context);
@@ -127,10 +138,11 @@ void LayerTracker::track(Entry& e, const T& control, const ItemContext& context,
     // wherever it lies.
     if (looksSame && alpha == 255 && fixedPattern(control) && e.bounds.intersects(newBounds)) {
         // Only the pixels the move uncovers or covers change.
-        for (const QRect& r : QRegion(e.bounds).xored(newBounds)) dirty_.push_back(r);
+        dirty_.addDifference(e.bounds, newBounds);
+        dirty_.addDifference(newBounds, e.bounds);
     } else if (!(scratch_ == e.items)) {
-        if (wasShown && !e.bounds.isEmpty()) dirty_.push_back(e.bounds);
-        if (!newBounds.isEmpty()) dirty_.push_back(newBounds);
+        if (wasShown) dirty_.add(e.bounds);
+        dirty_.add(newBounds);
     }
     e.control = control;
     e.alpha = alpha;
@@ -142,8 +154,7 @@ void LayerTracker::track(Entry& e, const T& control, const ItemContext& context,
 void LayerTracker::layOut(std::size_t controls, std::span<const OverlayShape> overlays)
 {
     // What the old list drew may be left uncovered by the new one.
-    for (const Entry& e : entries_)
-        if (!e.bounds.isEmpty()) dirty_.push_back(e.bounds);
+    for (const Entry& e : entries_) dirty_.add(e.bounds);
     entries_.assign(controls + overlays.size(), Entry{});
     controlSlots_.resize(controls);
     overlaySlots_.resize(overlays.size());
@@ -164,6 +175,13 @@ void LayerTracker::layOut(std::size_t controls, std::span<const OverlayShape> ov
 
 QRegion LayerTracker::changes(std::span<const ControlRef> controls, int container, const ItemContext& context,
                               std::span<const OverlayShape> overlays)
+{
+    changedRects(controls, container, context, overlays);
+    return dirty_.region();
+}
+
+std::span<const QRect> LayerTracker::changedRects(std::span<const ControlRef> controls, int container,
+                                                  const ItemContext& context, std::span<const OverlayShape> overlays)
 {
     dirty_.clear();
     const bool sameOverlays = overlays.size() == overlaysAbove_.size() &&
@@ -187,10 +205,8 @@ QRegion LayerTracker::changes(std::span<const ControlRef> controls, int containe
     }
     for (std::size_t j = 0; j < overlays.size(); ++j)
         track(entries_[overlaySlots_[j]], overlays[j].shape, context, std::clamp(overlays[j].alpha, 0, 255));
-    mergeClose(dirty_, qint64(kMergeSlack * context.scale * context.scale));
-    QRegion region;
-    for (const QRect& r : dirty_) region += r;
-    return region;
+    dirty_.settle(qint64(kMergeSlack * context.scale * context.scale));
+    return dirty_.rects();
 }
 
 } // namespace rollumo

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "qt/render/control_items.h"
+#include "qt/render/dirty_rects.h"
 #include "qt/render/overlay_shape.h"
 #include "qt/render/paint_item.h"
 #include "shell/controls.h"
@@ -30,6 +31,13 @@ public:
     // bounds changed.
     QRegion changes(std::span<const ControlRef> controls, int container, const ItemContext& context,
                     std::span<const OverlayShape> overlays = {});
+    // The same as disjoint rectangles, banded as a region keeps them, valid
+    // until the next call: what a frame draws, found without building a
+    // region.
+    std::span<const QRect> changedRects(std::span<const ControlRef> controls, int container, const ItemContext& context,
+                                        std::span<const OverlayShape> overlays = {});
+    // The last call's rectangles as a region.
+    QRegion dirtyRegion() const { return dirty_.region(); }
     // At scale 1, unbounded, every image drawn afresh.
     QRegion changes(std::span<const ControlRef> controls, int container) { return changes(controls, container, {}); }
 
@@ -56,7 +64,7 @@ private:
     std::vector<std::size_t> overlaysAbove_;
     qreal scale_ = 0;
     QRect bounds_;
-    std::vector<QRect> dirty_; // kept between calls: a frame costs no allocation
+    DirtyRects dirty_; // kept between calls: a frame costs no allocation
     std::vector<PaintItem> scratch_;
 };
 

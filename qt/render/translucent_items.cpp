@@ -2,23 +2,13 @@
 
 #include "qt/render/direct_raster.h"
 #include "qt/render/image_cache.h"
+#include "qt/render/image_key.h"
 
-#include <QByteArray>
+#include <array>
 
 namespace rollumo {
 
 namespace {
-
-template <class T>
-void append(QByteArray& key, T value)
-{
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-void append(QByteArray& key, const QRect& r)
-{
-    for (const int v : {r.x(), r.y(), r.width(), r.height()}) append(key, v);
-}
 
 // Each premultiplied channel times alpha / 255, rounded to nearest.
 void fade(QImage& image, int alpha)
@@ -54,15 +44,30 @@ void appendTranslucentItems(std::vector<PaintItem>& items, const Shape& shape, c
     for (const PaintItem& item : own) bounds |= item.rect;
     // The parts decide the pixels: their places, colours and images (a
     // cached image keeps its key while it stays in the cache).
-    QByteArray key("t");
-    append(key, alpha);
-    append(key, bounds.width());
-    append(key, bounds.height());
+    // Hashed a few at a time, each hash seeded with the one before.
+    std::array<qint64, 3 * 16> words{};
+    std::size_t n = 0;
+    size_t first = 0, second = 0x9e3779b97f4a7c15u;
+    const auto hashWords = [&] {
+        first = qHashBits(words.data(), n * sizeof(qint64), first);
+        second = qHashBits(words.data(), n * sizeof(qint64), second);
+        n = 0;
+    };
     for (const PaintItem& item : own) {
-        append(key, item.rect.translated(-bounds.topLeft()));
-        append(key, item.color);
-        append(key, item.image.isNull() ? qint64(0) : item.image.cacheKey());
+        const QRect r = item.rect.translated(-bounds.topLeft());
+        words[n++] = (qint64(r.x()) << 32) | quint32(r.y());
+        words[n++] = (qint64(r.width()) << 32) | quint32(r.height());
+        words[n++] = item.image.isNull() ? qint64(item.color) : item.image.cacheKey();
+        if (n == words.size()) hashWords();
     }
+    hashWords();
+    ImageKey key('t');
+    key.add(qint64(alpha))
+        .add(qint64(bounds.width()))
+        .add(qint64(bounds.height()))
+        .add(qint64(own.size()))
+        .add(qint64(first))
+        .add(qint64(second));
     const auto make = [&] {
         QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -1,16 +1,27 @@
 #include "qt/windows/frame_surface.h"
 
 #include "qt/render/device_pixels.h"
+#include "qt/x11/window_image_put.h"
 
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintDevice>
 #include <QResizeEvent>
 
+#include <cstdint>
+
 namespace rollumo {
 
-FrameSurface::FrameSurface(Paint paint, Keys keys) : store_(this), paint_(std::move(paint)), keys_(std::move(keys))
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+} // namespace
+
+FrameSurface::FrameSurface(Paint paint, Keys keys)
+    : paint_(std::move(paint)), keys_(std::move(keys)), paced_(onWayland())
 {
     setSurfaceType(QSurface::RasterSurface);
     // The screen window keeps the focus and the activation; keys that
@@ -18,39 +29,128 @@ FrameSurface::FrameSurface(Paint paint, Keys keys) : store_(this), paint_(std::m
     setFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
-QRegion FrameSurface::whole() const { return deviceRect(QRect(QPoint(0, 0), size()), devicePixelRatio()); }
-
-void FrameSurface::renderLater(const QRegion& dirty)
+FrameSurface::~FrameSurface()
 {
-    pending_ += dirty;
+    if (watched_) watched_->removeEventFilter(this);
+}
+
+QRect FrameSurface::whole() const { return deviceRect(QRect(QPoint(0, 0), size()), devicePixelRatio()); }
+
+QRegion FrameSurface::lastDrawn() const
+{
+    QRegion region;
+    region.setRects(lastDrawn_.data(), static_cast<int>(lastDrawn_.size()));
+    return region;
+}
+
+void FrameSurface::add(std::span<const QRect> dirty)
+{
+    const bool fresh = pending_.empty();
+    for (const QRect& r : dirty) pending_.add(r);
+    // A frame's rectangles come disjoint and banded; those of frames that
+    // wait are kept as one union, so that waiting adds no rectangles.
+    if (!fresh || dirty.size() <= 1 || !whole().contains(pending_.bounds())) pending_.settle(0, whole());
+}
+
+void FrameSurface::watchParent()
+{
+    QWindow* now = paced_ ? parent() : nullptr;
+    if (now == watched_) return;
+    if (watched_) watched_->removeEventFilter(this);
+    watched_ = now;
+    if (watched_) watched_->installEventFilter(this);
+}
+
+bool FrameSurface::shown() const
+{
+    if (isExposed()) return true;
+    // Qt 6.4 may never send a Wayland child surface an expose event of its
+    // own (under a headless Weston it does not); the surface is shown
+    // with its parent.
+    return paced_ && isVisible() && parent() && parent()->isExposed();
+}
+
+void FrameSurface::renderLater(std::span<const QRect> dirty)
+{
+    add(dirty);
+    watchParent();
     requestUpdate();
 }
 
-void FrameSurface::renderNow(const QRegion& dirty)
+void FrameSurface::renderNow(std::span<const QRect> dirty)
 {
-    pending_ += dirty;
-    if (!isExposed()) {
+    add(dirty);
+    // A frame still out: this one goes at its callback.
+    if (frameOut_) return;
+    draw();
+}
+
+void FrameSurface::draw()
+{
+    watchParent();
+    if (!shown()) {
         // Drawn whole once shown again.
         drawnWhole_ = false;
+        pending_.clear();
         return;
     }
-    const QRegion area = drawnWhole_ ? pending_ & whole() : whole();
-    pending_ = QRegion();
-    if (area.isEmpty()) return;
-    // Qt takes logical pixels: the cover of the dirty device pixels.
-    const QRegion logical = logicalCover(area, devicePixelRatio());
-    store_.beginPaint(logical);
-    if (QPaintDevice* device = store_.paintDevice(); device && device->devType() == QInternal::Image)
-        paint_(*static_cast<QImage*>(device), area);
-    store_.endPaint();
-    store_.flush(logical);
+    if (!drawnWhole_) {
+        pending_.clear();
+        pending_.add(whole());
+        pending_.settle(0);
+    }
+    if (pending_.empty()) return;
+    present(pending_.rects());
+    lastDrawn_.assign(pending_.rects().begin(), pending_.rects().end());
+    pending_.clear();
     drawnWhole_ = true;
-    lastDrawn_ = area;
+    if (paced_) {
+        frameOut_ = true;
+        requestUpdate(); // comes when the compositor has shown this frame
+    }
+}
+
+void FrameSurface::present(std::span<const QRect> area)
+{
+    // A native window made anew (Qt may, on some changes) is asked again.
+    if (put_ && handle() && put_->window() != static_cast<std::uint32_t>(winId())) {
+        put_.reset();
+        putTried_ = false;
+    }
+    if (!putTried_ && handle()) {
+        putTried_ = true;
+        put_ = WindowImagePut::forWindow(*this);
+    }
+    if (put_) {
+        if (image_.size() != whole().size()) {
+            image_ = QImage(whole().size(), QImage::Format_RGB32);
+            image_.fill(Qt::black);
+        }
+        paint_(image_, area);
+        put_->put(image_, area);
+    } else {
+        if (!store_) {
+            store_.emplace(this);
+            store_->resize(size());
+        }
+        // Qt takes logical pixels: the cover of the dirty device pixels.
+        QRegion device;
+        device.setRects(area.data(), static_cast<int>(area.size()));
+        const QRegion logical = logicalCover(device, devicePixelRatio());
+        store_->beginPaint(logical);
+        if (QPaintDevice* d = store_->paintDevice(); d && d->devType() == QInternal::Image)
+            paint_(*static_cast<QImage*>(d), area);
+        store_->endPaint();
+        store_->flush(logical);
+    }
+    if (presented_) presented_(area);
 }
 
 QImage FrameSurface::frame() const
 {
-    QPaintDevice* device = const_cast<QBackingStore&>(store_).paintDevice();
+    if (put_) return image_;
+    if (!store_) return {};
+    QPaintDevice* device = const_cast<QBackingStore&>(*store_).paintDevice();
     if (!device || device->devType() != QInternal::Image) return {};
     return *static_cast<const QImage*>(device);
 }
@@ -58,7 +158,10 @@ QImage FrameSurface::frame() const
 bool FrameSurface::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::UpdateRequest: renderNow({}); return true;
+    case QEvent::UpdateRequest:
+        frameOut_ = false;
+        draw();
+        return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         if (keys_) keys_(event);
@@ -67,17 +170,27 @@ bool FrameSurface::event(QEvent* event)
     }
 }
 
+bool FrameSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    // The parent shown (again): so is this surface, whole.
+    if (watched == watched_ && event->type() == QEvent::Expose && !isExposed()) {
+        drawnWhole_ = false;
+        requestUpdate();
+    }
+    return QWindow::eventFilter(watched, event);
+}
+
 void FrameSurface::exposeEvent(QExposeEvent*)
 {
-    if (isExposed()) renderNow(whole());
-    else drawnWhole_ = false;
+    drawnWhole_ = false;
+    if (isExposed() && !frameOut_) draw();
 }
 
 void FrameSurface::resizeEvent(QResizeEvent* event)
 {
-    store_.resize(event->size());
+    if (store_) store_->resize(event->size());
     drawnWhole_ = false;
-    if (isExposed()) renderNow({});
+    if (shown() && !frameOut_) draw();
 }
 
 } // namespace rollumo

@@ -1,57 +1,91 @@
 // The surface a screen's frames are drawn into when the screen has no
-// widgets (the play screen): a raster window with a backing store of its
-// own, painted as Qt's raster window does it (beginPaint, paint, endPaint,
-// flush), as soon as a frame is computed, with no paint event between.
-// It is shown inside the screen's window, over its whole client area.
+// widgets (the play screen): a raster window shown inside the screen's
+// window, over its whole client area, drawn as soon as a frame is computed,
+// with no paint event between. How a drawn frame reaches the screen is the
+// window system's part:
+// - on X11 the surface keeps its own image and puts the drawn rectangles
+//   straight onto its window (qt/x11/window_image_put), at once;
+// - on Wayland it draws into Qt's backing store and commits, one frame per
+//   frame callback of the compositor: a frame asked for while the last is
+//   still out waits for the callback, which then draws the latest state;
+// - elsewhere (offscreen) it draws into Qt's backing store at once.
 #pragma once
 
+#include "qt/render/dirty_rects.h"
+
 #include <QBackingStore>
+#include <QImage>
 #include <QRegion>
 #include <QWindow>
 
 #include <functional>
-
-class QImage;
-class QPainter;
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace rollumo {
+
+class WindowImagePut;
 
 class FrameSurface final : public QWindow {
     Q_OBJECT
 public:
-    // Draws a region (device pixels) into the surface's image.
-    using Paint = std::function<void(QImage& image, const QRegion& area)>;
+    // Draws disjoint rectangles (device pixels) into the surface's image.
+    using Paint = std::function<void(QImage& image, std::span<const QRect> area)>;
     // Asked for keys that reach the surface itself, to hand them on.
     using Keys = std::function<void(QEvent* event)>;
+    // Told the rectangles of each frame that went out (benchmarks).
+    using Presented = std::function<void(std::span<const QRect> rects)>;
 
     FrameSurface(Paint paint, Keys keys);
+    ~FrameSurface() override;
 
-    // Draws the dirty region now, or, while the surface is not exposed,
-    // all of it once it is.
-    void renderNow(const QRegion& dirty);
+    // Draws the dirty rectangles now, or, while the surface is not shown,
+    // all of it once it is; on Wayland, at the compositor's next frame
+    // callback if a frame is still out.
+    void renderNow(std::span<const QRect> dirty);
     // The same, at the window system's next frame.
-    void renderLater(const QRegion& dirty);
+    void renderLater(std::span<const QRect> dirty);
 
     // What the surface shows now, for pictures and tests; null before the
     // first frame.
     QImage frame() const;
     // The region (device pixels) the last frame drew.
-    const QRegion& lastDrawn() const { return lastDrawn_; }
+    QRegion lastDrawn() const;
+
+    void setPresented(Presented presented) { presented_ = std::move(presented); }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QRegion whole() const;
+    QRect whole() const;
+    void add(std::span<const QRect> dirty);
+    void watchParent();
+    // Whether a frame drawn now reaches the screen.
+    bool shown() const;
+    // Draws what is pending, presents it, and on Wayland asks for the
+    // next frame callback.
+    void draw();
+    void present(std::span<const QRect> area);
 
-    QBackingStore store_;
     Paint paint_;
     Keys keys_;
-    QRegion pending_; // device pixels
-    QRegion lastDrawn_;
+    Presented presented_;
+    const bool paced_; // Wayland: a frame per frame callback
+    bool putTried_ = false;
+    std::unique_ptr<WindowImagePut> put_; // X11: the direct put
+    QImage image_;                        // what the direct put puts
+    std::optional<QBackingStore> store_;  // every other platform
+    QWindow* watched_ = nullptr;          // the parent, whose exposure a Wayland child shares
+    DirtyRects pending_;                  // device pixels
+    std::vector<QRect> lastDrawn_;
     bool drawnWhole_ = false;
+    bool frameOut_ = false; // Wayland: committed, its callback not yet back
 };
 
 } // namespace rollumo

@@ -123,7 +123,7 @@ void ScreenWindow::build()
     // No widget to paint over the drawing: the frames get a surface of their
     // own, over the whole client area. Keys that reach it come here.
     surface_ = new FrameSurface(
-        [this](QImage& image, const QRegion& area) {
+        [this](QImage& image, std::span<const QRect> area) {
             renderLayer(image, layer_, area, toQColor(screen_.look().background));
         },
         [this](QEvent* event) { QCoreApplication::sendEvent(this, event); });
@@ -153,9 +153,9 @@ void ScreenWindow::follow(Draw draw)
     if (!attached_) return;
     for (const Child& child : children_) followChild(child);
     followGroups();
-    const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext(), overlays());
-    if (dirty.isEmpty()) return;
-    if (!surface_) update(logicalCover(dirty, devicePixelRatio()));
+    const std::span<const QRect> dirty = layer_.changedRects(screen_.controls(), -1, itemContext(), overlays());
+    if (dirty.empty()) return;
+    if (!surface_) update(logicalCover(layer_.dirtyRegion(), devicePixelRatio()));
     else if (draw == Draw::Now) surface_->renderNow(dirty);
     else surface_->renderLater(dirty);
 }

@@ -11,6 +11,10 @@
 # - a short replay plays to the game-over window, whose Quit then ends the
 #   program with exit status 0 within 2 s, in RUNS runs out of RUNS
 #   (default 20);
+# - the play area moves in the compositor's own pictures: two of them,
+#   taken by a second Weston's screenshooter a few ticks apart during a
+#   slow replay, differ, and each is the offscreen picture of the play
+#   window at one tick of the same replay, the later one at a later tick;
 # - when the compositor dies under a running game, the game says so in one
 #   line and exits with status 1.
 set -uo pipefail
@@ -120,6 +124,62 @@ for run in $(seq "$runs"); do
     fi
 done
 echo "game over then Quit: exit 0 within 2 s in $good of $runs runs (slowest: $slowest ms after the last frame)"
+
+# The play area in the compositor's own pictures. A Weston of its own with
+# the screenshooter (--debug), its output the play window's size plus the
+# desktop shell's panel, so that the undecorated window can only stand
+# below the panel; the replay goes a tick every 0.156 s.
+play_pictures() {
+    local dir=$work/pictures socket=rollumo-shots shots=() ticks=() wpid pid size w h t k
+    mkdir -p "$dir"
+    printf '%s\n' 'click frmstart.opt(0)' 'click frmstart.cmdplay' 'keydown 40' 'tick 60' > "$dir/slow.sim"
+    QT_QPA_PLATFORM=offscreen "$game" --replay "$dir/slow.sim" --speed 0 --screenshot "$dir/size" 2> /dev/null
+    size=$(identify -format '%w %h' "$dir/size-frmgame.png" 2> /dev/null) || { fail "no offscreen play picture"; return; }
+    read -r w h <<< "$size"
+    weston --backend=headless-backend.so --use-pixman --socket=$socket --idle-time=0 --no-config --debug \
+        --width="$w" --height=$((h + 32)) > "$dir/weston.log" 2>&1 &
+    wpid=$!
+    for _ in $(seq 100); do [ -S "$work/$socket" ] && break; sleep 0.05; done
+    WAYLAND_DISPLAY=$socket QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=client \
+        "$game" --replay "$dir/slow.sim" --speed 0.1 > /dev/null 2> "$dir/game.log" &
+    pid=$!
+    for _ in $(seq 200); do [ -n "$(toplevel_of "$dir/game.log" Rollumo)" ] && break; sleep 0.05; done
+    sleep 1.5
+    for k in 1 2; do
+        (cd "$dir" && mkdir -p "shot$k" && cd "shot$k" && WAYLAND_DISPLAY=$socket weston-screenshooter > /dev/null 2>&1)
+        shots+=("$(ls "$dir/shot$k"/*.png 2> /dev/null | head -n 1)")
+        [ "$k" -eq 1 ] && sleep 2
+    done
+    kill "$pid" "$wpid" 2> /dev/null
+    wait "$pid" "$wpid" 2> /dev/null
+    for k in 0 1; do
+        [ -n "${shots[$k]}" ] || { fail "the screenshooter took no picture: $(tail -n 2 "$dir/weston.log" | tr '\n' ' ')"; return; }
+        convert "${shots[$k]}" -crop "${w}x${h}+0+32" +repage "$dir/play$k.png"
+    done
+    if [ "$(compare -metric AE "$dir/play0.png" "$dir/play1.png" null: 2>&1)" = 0 ]; then
+        fail "the play area did not change in the compositor's pictures 2 s apart (a frozen maze)"
+        return
+    fi
+    # The tick each picture shows, from the offscreen pictures of the same
+    # replay cut after each tick.
+    ticks=(- -)
+    for t in $(seq 0 60); do
+        printf '%s\n' 'click frmstart.opt(0)' 'click frmstart.cmdplay' 'keydown 40' "tick $t" > "$dir/t.sim"
+        QT_QPA_PLATFORM=offscreen "$game" --replay "$dir/t.sim" --speed 0 --screenshot "$dir/t" 2> /dev/null
+        for k in 0 1; do
+            [ "${ticks[$k]}" = - ] && [ "$(compare -metric AE "$dir/play$k.png" "$dir/t-frmgame.png" null: 2>&1)" = 0 ] &&
+                ticks[$k]=$t
+        done
+        [ "${ticks[1]}" != - ] && break
+    done
+    if [ "${ticks[0]}" = - ] || [ "${ticks[1]}" = - ]; then
+        fail "a compositor picture of the play area is no offscreen picture of the replay (ticks ${ticks[*]})"
+    elif [ "${ticks[1]}" -le "${ticks[0]}" ]; then
+        fail "the later compositor picture shows tick ${ticks[1]}, the earlier tick ${ticks[0]}"
+    fi
+    echo "play area in the compositor's pictures: tick ${ticks[0]}, then tick ${ticks[1]}"
+}
+play_pictures
 
 # The compositor killed under a running game (the play window up, its
 # timer running once the short replay is over): one line, exit status 1.
