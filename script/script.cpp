@@ -156,7 +156,7 @@ ScriptRunner::~ScriptRunner()
     if (watch_) program_.lifecycle.stopObserving(*watch_);
 }
 
-void ScriptRunner::nameInput(std::string program, std::string file)
+void ScriptRunner::nameInput(std::string program, std::string_view file)
 {
     programName_ = std::move(program);
     inputName_ = escapedForTerminal(file);

@@ -43,7 +43,7 @@ public:
     // - being standard input). After kShownErrors of them the rest are
     // only counted, and told in one line at the end.
     static constexpr long long kShownErrors = 20;
-    void nameInput(std::string program, std::string file);
+    void nameInput(std::string program, std::string_view file);
     // "PROGRAM: FILE: N more errors", once, when errors went unshown.
     void tellHiddenErrors();
 
