@@ -85,14 +85,16 @@ grep -v 'running with root privileges' "$work/lintian"
 grep -qE '^(E|W):' "$work/lintian" && fail "lintian has errors or warnings"
 
 # The tests the package build left out are exactly those that start a
-# display server of their own, and this one; all the others ran and passed.
+# display server of their own, and this one; all the others ran and passed;
+# the package's autopkgtest (debian/tests) runs those left out.
 builddir=$(echo "$work"/rollumo-"$upstream"/obj-*)
 { read -r needs_display; read -r left_out; } < <(make -s -C "$work/rollumo-$upstream" -f debian/rules print-tests-left-out)
 ctest --test-dir "$builddir" --show-only=json-v1 > "$work/tests.json"
-python3 - "$work/tests.json" "$needs_display" "$left_out" > "$work/x_tests" <<'PY' || fail "cannot read the package build's tests"
-import json, re, sys
+python3 - "$work/tests.json" "$needs_display" "$left_out" "$source/debian/tests/display-servers" > "$work/x_tests" <<'PY' ||
+import json, os, re, sys
 tests = json.load(open(sys.argv[1]))["tests"]
 declared, left_out = re.compile(sys.argv[2]), re.compile(sys.argv[3])
+autopkgtest = open(sys.argv[4]).read()
 def needs_display(test):
     scripts = [word for word in test.get("command", []) if word.endswith(".sh")]
     return any(re.search(r"\b(x_session|in_x_server)\.sh\b|\bXvfb\b|^weston ", open(s).read(), re.M) for s in scripts)
@@ -102,8 +104,15 @@ for test in tests:
         print("needs a display server but runs in the package build: " + name)
     elif declared.search(name) and not needs_display(test):
         print("left out as needing a display server, but needs none: " + name)
+    # The package's own test runs each of them on the installed programs,
+    # but the one whose program is the build's (in_x_server.sh).
+    for script in (w for w in test.get("command", []) if w.endswith(".sh")):
+        base = os.path.basename(script)
+        if declared.search(name) and base != "in_x_server.sh" and base not in autopkgtest:
+            print("left out of the build, and not in debian/tests either: " + name)
 print(f"total {len(tests)} left_out {sum(bool(left_out.search(t['name'])) for t in tests)}")
 PY
+    fail "cannot read the package build's tests"
 grep -v '^total' "$work/x_tests" | while read -r line; do echo "FAIL: $line"; done
 grep -qv '^total' "$work/x_tests" && failures=$((failures + 1))
 read -r _ total _ left < <(grep '^total' "$work/x_tests")

@@ -93,7 +93,9 @@ EOF
     case $status in
     0) ;;
     10) echo "$release: FAILED: apt-get build-dep (see $dir/build-dep.log)"; return 1 ;;
-    11) tail -n 40 "$dir/build.log" | sed "s/^/$release| /"
+    11) # The compiler's errors, the failed tests and what they said, or else the end.
+        { grep -E ': error: |^FAIL|\*\*\*Failed|Failed  |tests failed|^The following tests FAILED|^[[:space:]]+[0-9]+ - ' \
+            "$dir/build.log" || tail -n 40 "$dir/build.log"; } | head -n 60 | sed "s/^/$release| /"
         echo "$release: FAILED: dpkg-buildpackage (see $dir/build.log)"; return 1 ;;
     12) echo "$release: FAILED: lintian did not run (see $dir/lintian.log)"; return 1 ;;
     *) tail -n 20 "$dir/chroot.log"; echo "$release: FAILED: the chroot (see $dir/chroot.log)"; return 1 ;;
