@@ -14,8 +14,8 @@ tree=$out/rollumo-$upstream orig=$out/rollumo_$upstream.orig.tar.gz
 
 files() { # the tree's files, NUL-separated, relative to SOURCE
     if git -C "$source" rev-parse --show-toplevel > /dev/null 2>&1; then
-        git -C "$source" ls-files -z --cached --others --exclude-standard |
-            xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh | LC_ALL=C sort -z
+        (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+            xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done; true' sh) | LC_ALL=C sort -z
     else
         (cd "$source" && find . -path ./.git -prune -o -path './build*' -prune -o -path './obj-*' -prune \
             -o ! -type d -printf '%P\0') | LC_ALL=C sort -z
