@@ -12,6 +12,9 @@ import sys
 
 import pyatspi
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from role_names import role_name  # noqa: E402
+
 APP = sys.argv[1]
 
 
@@ -21,7 +24,7 @@ def quoted(s):
 
 def describe(acc):
     try:
-        return "%s %s" % (acc.getRoleName(), quoted(acc.name))
+        return "%s %s" % (role_name(acc), quoted(acc.name))
     except Exception:
         return "(gone)"
 

@@ -13,9 +13,12 @@ import time
 
 import pyatspi
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from role_names import role_name  # noqa: E402
+
 
 def line(acc, depth):
-    out = "  " * depth + "%s %s" % (acc.getRoleName(), quoted(acc.name))
+    out = "  " * depth + "%s %s" % (role_name(acc), quoted(acc.name))
     try:
         text = acc.queryText()
         out += " text=" + quoted(text.getText(0, -1))
