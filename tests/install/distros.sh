@@ -3,8 +3,9 @@
 # at SOURCE in a clean chroot of each Debian release (default: bookworm,
 # trixie and sid), as each release's build machines would: its compiler
 # with -Werror added, its Qt, debhelper and CMake, the build-time tests of
-# debian/rules, then lintian --pedantic of that release. Prints one line per
-# release and exits 1 when any of them failed.
+# debian/rules, then lintian --pedantic of that release, then the
+# packages' autopkgtest (debian/tests) on them installed there. Prints one
+# line per release and exits 1 when any of them failed.
 #
 # Each release's base system is bootstrapped once into DISTROS_CACHE
 # (default /var/cache/rollumo-distros) and brought up to date on each run;
@@ -72,7 +73,8 @@ build_in() {
     local tree
     tree=$(basename "$(echo "$dir"/rollumo-*/)")
     # The build inside: the build dependencies, then dpkg-buildpackage as
-    # the user "builder", then lintian.
+    # the user "builder", then lintian, then the packages' autopkgtest on
+    # them installed.
     cat > "$dir/build.sh" << EOF
 set -e
 useradd --create-home builder
@@ -81,7 +83,10 @@ cd /build/$tree
 apt-get -q build-dep ./ > /build/build-dep.log 2>&1 || { tail -n 20 /build/build-dep.log; echo "no build dependencies"; exit 10; }
 runuser -u builder -- env DEB_CXXFLAGS_APPEND=-Werror DEB_CFLAGS_APPEND=-Werror \
     dpkg-buildpackage -us -uc -j$jobs > /build/build.log 2>&1 || exit 11
-runuser -u builder -- lintian --pedantic --display-info /build/rollumo_*.changes > /build/lintian.log 2>&1 || exit 12
+runuser -u builder -- lintian --pedantic --display-info /build/rollumo_*.changes > /build/lintian.log 2>&1 ||
+    [ \$? -eq 1 ] || exit 12
+apt-get -q install autopkgtest > /build/autopkgtest.log 2>&1 || exit 13
+autopkgtest /build/rollumo_*.deb /build/rollumo-tools_*.deb /build/$tree -- null >> /build/autopkgtest.log 2>&1 || exit 14
 EOF
     unshare --mount --propagation private -- sh -ec '
         mount -t overlay overlay -o "lowerdir=$1,upperdir=$2/upper,workdir=$2/work" "$2/root"
@@ -98,16 +103,19 @@ EOF
             "$dir/build.log" || tail -n 40 "$dir/build.log"; } | head -n 60 | sed "s/^/$release| /"
         echo "$release: FAILED: dpkg-buildpackage (see $dir/build.log)"; return 1 ;;
     12) echo "$release: FAILED: lintian did not run (see $dir/lintian.log)"; return 1 ;;
+    13) echo "$release: FAILED: autopkgtest could not be installed (see $dir/autopkgtest.log)"; return 1 ;;
+    14) grep -E '^[a-z0-9_.-]+: (PASS|FAIL)|^    ' "$dir/autopkgtest.log" | head -n 60 | sed "s/^/$release| /"
+        echo "$release: FAILED: autopkgtest (see $dir/autopkgtest.log)"; return 1 ;;
     *) tail -n 20 "$dir/chroot.log"; echo "$release: FAILED: the chroot (see $dir/chroot.log)"; return 1 ;;
     esac
     local tests
     tests=$(grep -oE '100% tests passed, 0 tests failed out of [0-9]+' "$dir/build.log" | grep -oE '[0-9]+$')
     [ -n "$tests" ] || { echo "$release: FAILED: the build ran no tests (see $dir/build.log)"; return 1; }
     if grep -E '^(E|W): ' "$dir/lintian.log" | sed "s/^/$release| /" | grep .; then
-        echo "$release: built, $tests tests passed, lintian FAILED (see $dir/lintian.log)"
+        echo "$release: built, $tests tests passed, lintian FAILED (see $dir/lintian.log), autopkgtest passed"
         return 1
     fi
-    echo "$release: built, $tests tests passed, lintian clean"
+    echo "$release: built, $tests tests passed, lintian clean, autopkgtest passed"
 }
 
 failed=0
