@@ -10,9 +10,10 @@
 #   ./dev.sh lint   run clang-tidy over the project's sources
 #   ./dev.sh format format every C++ source with clang-format
 #   ./dev.sh distros [RELEASE...]   build the Debian packages, with their
-#                   tests and lintian, in a clean chroot of bookworm, trixie
-#                   and sid (tests/install/distros.sh; root, the network and
-#                   about half an hour; results in build-distros/)
+#                   tests, lintian and autopkgtest, in a clean chroot of
+#                   bookworm, trixie and sid (tests/install/distros.sh; root,
+#                   the network and about half an hour; results in
+#                   build-distros/)
 # JOBS=N sets the build and test jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
