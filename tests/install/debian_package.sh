@@ -29,11 +29,13 @@ for deb in "$game" "$tools"; do
 done
 
 # The files: the prefix install split in two, under /usr, the game in
-# /usr/games, the manual pages compressed, a copyright and changelog each.
+# /usr/games, the manual pages compressed, a copyright, changelog and
+# lintian's overrides each.
 contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort; }
 want() { # PACKAGE FILE...: the listed files as that package holds them
     local package=$1; shift
-    { printf '%s\n' "$@" share/doc/"$package"/copyright share/doc/"$package"/changelog.Debian.gz; } |
+    { printf '%s\n' "$@" share/doc/"$package"/copyright share/doc/"$package"/changelog.Debian.gz \
+        share/lintian/overrides/"$package"; } |
         sed -e 's|^bin/rollumo$|games/rollumo|' -e 's|^share/man/.*|&.gz|' -e 's|^|./usr/|' | LC_ALL=C sort
 }
 mapfile -t listed < "$expected"
@@ -104,11 +106,12 @@ for test in tests:
         print("needs a display server but runs in the package build: " + name)
     elif declared.search(name) and not needs_display(test):
         print("left out as needing a display server, but needs none: " + name)
-    # The package's own test runs each of them on the installed programs,
-    # but the one whose program is the build's (in_x_server.sh).
-    for script in (w for w in test.get("command", []) if w.endswith(".sh")):
-        base = os.path.basename(script)
-        if declared.search(name) and base != "in_x_server.sh" and base not in autopkgtest:
+    # The package's own test runs each of them that runs an installed
+    # program (not a test program of the build's) on the installed ones.
+    command = test.get("command", [])
+    installed = any(os.path.basename(w) in ("rollumo", "rollumo-sim") for w in command)
+    for script in (w for w in command if w.endswith(".sh")):
+        if declared.search(name) and installed and os.path.basename(script) not in autopkgtest:
             print("left out of the build, and not in debian/tests either: " + name)
 print(f"total {len(tests)} left_out {sum(bool(left_out.search(t['name'])) for t in tests)}")
 PY
