@@ -9,6 +9,11 @@
 #   ./dev.sh fuzz [SECONDS]   run each fuzz target longer (default 600 s)
 #   ./dev.sh lint   run clang-tidy over the project's sources
 #   ./dev.sh format format every C++ source with clang-format
+#   ./dev.sh distros [RELEASE...]   build the Debian packages, with their
+#                   tests, lintian and autopkgtest, in a clean chroot of
+#                   bookworm, trixie and sid (tests/install/distros.sh; root,
+#                   the network and about half an hour; results in
+#                   build-distros/)
 # JOBS=N sets the build and test jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -123,12 +128,20 @@ lint)
     install_missing
     lint
     ;;
+distros)
+    shift
+    packages=(debootstrap)
+    install_missing
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    exec "${sudo[@]}" env JOBS="$jobs" tests/install/distros.sh . build-distros "$@"
+    ;;
 format)
     install_missing
     git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' | xargs -0 -r clang-format-14 -i
     ;;
 *)
-    echo "usage: ./dev.sh play | ./dev.sh test | ./dev.sh fuzz [SECONDS] | ./dev.sh lint | ./dev.sh format" >&2
+    echo "usage: ./dev.sh play | ./dev.sh test | ./dev.sh fuzz [SECONDS] | ./dev.sh lint | ./dev.sh format | ./dev.sh distros [RELEASE...]" >&2
     exit 2
     ;;
 esac

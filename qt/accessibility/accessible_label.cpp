@@ -8,11 +8,20 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace rollumo {
 
-PaintedLabel::PaintedLabel(ScreenWindow& window, std::size_t controlIndex, QWidget* container)
-    : QObject(&window), window_(&window), index_(controlIndex), container_(container)
+PaintedLabel::PaintedLabel(ScreenWindow& window, std::size_t controlIndex, QString frame)
+    : QObject(&window), window_(&window), index_(controlIndex), frame_(std::move(frame))
 {
+}
+
+QWidget* PaintedLabel::container() const
+{
+    if (!window_ || frame_.isEmpty()) return window_;
+    auto* frame = window_->findChild<QWidget*>(frame_);
+    return frame ? frame : window_.data();
 }
 
 const Label* PaintedLabel::model() const

@@ -10,6 +10,7 @@
 #include <QAccessibleObject>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <cstddef>
 
@@ -20,12 +21,14 @@ struct Label;
 class PaintedLabel final : public QObject {
     Q_OBJECT
 public:
-    // The label at `controlIndex` of the window's screen, drawn on
-    // `container` (the window, or the frame that holds it).
-    PaintedLabel(ScreenWindow& window, std::size_t controlIndex, QWidget* container);
+    // The label at `controlIndex` of the window's screen, drawn on the
+    // window or, when `frame` names one, on that frame.
+    PaintedLabel(ScreenWindow& window, std::size_t controlIndex, QString frame);
 
     std::size_t controlIndex() const { return index_; }
-    QWidget* container() const { return container_; }
+    // Looked up when asked: the frame's widget may come after the label
+    // (Qt 6.8 makes the window's interface before its children).
+    QWidget* container() const;
     ScreenWindow* screenWindow() const { return window_; }
     // The label while its screen is loaded, else null.
     const Label* model() const;
@@ -35,7 +38,7 @@ public:
 private:
     QPointer<ScreenWindow> window_;
     std::size_t index_;
-    QPointer<QWidget> container_;
+    QString frame_;
 };
 
 class PaintedLabelAccessible final : public QAccessibleObject, public ReadOnlyText {

@@ -58,13 +58,10 @@ ScreenAccessible::ScreenAccessible(ScreenWindow* window) : QAccessibleWidget(win
     labels_.resize(layout.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const auto watch = [&](const Label* label) {
-            QWidget* container = window;
-            if (layout[i].container >= 0) {
-                const auto frame = qs(layout[std::size_t(layout[i].container)].name);
-                if (auto* f = window->findChild<QWidget*>(frame)) container = f;
-            }
+            const QString frame = layout[i].container >= 0 ? qs(layout[std::size_t(layout[i].container)].name)
+                                                           : QString();
             Watched& w = labels_[i];
-            w.label = new PaintedLabel(*window, i, container);
+            w.label = new PaintedLabel(*window, i, frame);
             w.told = now(*w.label);
             w.announced = label->announced;
         };

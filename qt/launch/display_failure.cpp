@@ -52,6 +52,13 @@ void onLostDisplay(QtMsgType type, const QMessageLogContext& context, const QStr
             why[0] = why[0].toLower();
             std::fprintf(stderr, "rollumo: lost the display: %s\n", qPrintable(why));
         });
+        // Qt's Wayland plugin ends the process right after with a status of
+        // its own choosing (1 with Qt 6.4, -1 with later ones): the game's is 1, as
+        // on X11.
+        if (message.startsWith(wayland)) {
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
         return;
     }
     if (beforeLost) beforeLost(type, context, message);

@@ -46,10 +46,19 @@ public:
         return pm;
     }
 
-    // Asked for a scaled pixmap, it draws one at the full device size.
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal /*scale*/) override
+    // Asked for a scaled pixmap, it draws one at the full device size. Up
+    // to Qt 6.7 QIcon asks with that size already; from 6.8 on with the
+    // logical size and the scale.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QPixmap pm = pixmap((QSizeF(size) * scale).toSize(), mode, state);
+        pm.setDevicePixelRatio(scale);
+        return pm;
+#else
+        Q_UNUSED(scale);
         return pixmap(size, mode, state);
+#endif
     }
 
     QIconEngine* clone() const override { return new ExclamationEngine; }

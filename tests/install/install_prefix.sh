@@ -30,17 +30,26 @@ for key in Name GenericName Comment Exec Icon Keywords; do
 done
 grep -qx 'Categories=Game;ArcadeGame;' "$entry" || fail "the launcher entry's categories"
 grep -qx 'Icon=org.rollumo.Rollumo' "$entry" || fail "the launcher entry's icon"
+# The game's first window ends the launcher's busy cursor (Qt answers the
+# startup notification).
+grep -qx 'StartupNotify=true' "$entry" || fail "the launcher entry does not ask for startup notification"
 # The launcher's menu of the game: its one action, the demo.
 grep -qx 'Actions=demo;' "$entry" || fail "the launcher entry's actions"
 action=$(awk '/^\[/ { on = ($0 == "[Desktop Action demo]"); next } on' "$entry")
 [ "$action" = "$(printf 'Name=Watch a winning game\nExec=rollumo --demo')" ] || fail "the demo action: $action"
 
 metainfo=$prefix/share/metainfo/org.rollumo.Rollumo.metainfo.xml
-# Pedantic: nothing but the capital letters of the id, which stays the
-# launcher's and the window's app id, and the AppStream 1.0 <developer>
-# that Debian 12's validator does not know yet.
-appstreamcli validate --pedantic --no-net "$metainfo" > "$work/as" 2>&1 || fail "appstreamcli validate: $(cat "$work/as")"
-grep -E '^[A-Z]: ' "$work/as" | grep -vE '^P: [^ ]+ cid-contains-uppercase-letter |^I: [^ ]+ unknown-tag developer$' &&
+# Pedantic, with AppStream 0.16 (Debian 12) and 1.x alike, and no warning:
+# only the capital letters of the id, which stays the launcher's and the
+# window's app id; the note of each version on the developer tag of the
+# other (the metadata has both forms); and, with 1.x, the homepage that
+# the project has not: its validator lets that one warning be lowered to
+# a note for a component without a homepage.
+override=()
+appstreamcli --version | grep -qE 'version: 0\.' || override=(--override=url-homepage-missing=info)
+appstreamcli validate --pedantic --no-net "${override[@]}" "$metainfo" > "$work/as" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/as")"
+grep -E '^[A-Z]: ' "$work/as" | grep -vE '^P: [^ ]+ cid-contains-uppercase-letter |^I: [^ ]+ (unknown-tag developer|developer-name-tag-deprecated|url-homepage-missing)$' &&
     fail "appstreamcli validate --pedantic finds more than the id's capitals"
 summary=$(sed -n 's|^ *<summary>\(.*\)</summary>$|\1|p' "$metainfo")
 [ "$summary" = "$(sed -n 's/^Comment=//p' "$entry")" ] || fail "the metadata's summary '$summary' is not the launcher's Comment"
@@ -71,6 +80,8 @@ for page in man6/rollumo.6 man1/rollumo-sim.1; do
     for width in $(seq 30 7 100); do
         groff -man -Tutf8 -rLL="${width}n" -P-cbou "$file" 2> /dev/null | grep -E -- '[[:alnum:]_.](-|‐|−)$' > "$work/broken" &&
             fail "$page at $width columns breaks a word: $(head -n 3 "$work/broken" | tr -s ' ')"
+        MANWIDTH=$width MAN_KEEP_FORMATTING= man -l "$file" 2> /dev/null | grep -E -- '[[:alnum:]_.](-|‐|−)$' > "$work/broken" &&
+            fail "man -l $page at $width columns breaks a word: $(head -n 3 "$work/broken" | tr -s ' ')"
     done
 done
 groff -man -Tascii -P-cbou "$prefix/share/man/man6/rollumo.6" > "$work/page" 2> /dev/null

@@ -99,7 +99,8 @@ TEST_F(Polish, EveryFocusedControlShowsARingThatContrastsWithItsFace)
     const auto checkScreen = [this](Screen& screen) {
         ScreenWindow* window = windowOf(screen);
         ASSERT_TRUE(window);
-        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         int checked = 0;
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (!(w->focusPolicy() & Qt::TabFocus)) continue;

@@ -42,13 +42,34 @@ for _ in $(seq 100); do [ -S "$work/$WAYLAND_DISPLAY" ] && break; sleep 0.05; do
 [ -S "$work/$WAYLAND_DISPLAY" ] || { cat "$work/weston.log"; echo "FAIL: Weston did not start"; exit 1; }
 
 # The protocol log's lines start [MILLISECONDS.MICROSECONDS] of the wall
-# clock, modulo 2^32 microseconds.
-now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t % 4294967296)); }
+# clock, modulo 2^32 microseconds, and name objects interface@ID. From
+# libwayland 1.23 on they start [HH:MM:SS.MICROSECONDS], the time of day
+# (in UTC here), then the queue's name in braces, and name objects
+# interface#ID: protocol() reads either as the first, with the time of
+# day's microseconds modulo 2^32, and clock_us tells a moment the way the
+# log does.
+export TZ=UTC
+protocol() { # LOG
+    awk 'match($0, /^\[[0-9]+:[0-9]+:[0-9]+\.[0-9]+\] /) {
+             split(substr($0, 2, RLENGTH - 3), t, /[:.]/)
+             us = (((t[1] * 60 + t[2]) * 60 + t[3]) * 1000000 + t[4]) % 4294967296
+             rest = substr($0, RLENGTH + 1); sub(/^\{[^}]*\} */, "", rest)
+             $0 = sprintf("[%7d.%03d]  %s", int(us / 1000), us % 1000, rest) }
+         { print }' "$1" | sed -E 's/([a-z_0-9]+)#([0-9]+)/\1@\2/g'
+}
+epoch_us() { echo "${EPOCHREALTIME/./}"; }
+clock_us() { # LOG EPOCH_US: the moment EPOCH_US as LOG's lines count time
+    if grep -qm 1 -E '^\[[0-9]+:[0-9]+:[0-9]+\.' "$1"; then
+        echo $(((10#$2 % 86400000000) % 4294967296))
+    else
+        echo $((10#$2 % 4294967296))
+    fi
+}
 stamp_us() { # LOG PATTERN: the time of the first line matching PATTERN
-    grep -m 1 -E "$2" "$1" | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
+    protocol "$1" | grep -m 1 -E "$2" | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
 }
 toplevel_of() { # LOG TITLE: the xdg_toplevel object given TITLE
-    grep -m 1 -oE "xdg_toplevel@[0-9]+\.set_title\(\"$2\"\)" "$1" | cut -d. -f1
+    protocol "$1" | grep -m 1 -oE "xdg_toplevel@[0-9]+\.set_title\(\"$2\"\)" | cut -d. -f1
 }
 surface_of() { # LOG TOPLEVEL: the wl_surface of TOPLEVEL (ids are reused: the
     # one it was made for)
@@ -56,10 +77,10 @@ surface_of() { # LOG TOPLEVEL: the wl_surface of TOPLEVEL (ids are reused: the
         match($0, /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
             split(substr($0, RSTART, RLENGTH), w, /[ ,()]+/); surface[w[4]] = w[5] }
         index($0, "get_toplevel(new id " top ")") {
-            match($0, /xdg_surface@[0-9]+/); print surface[substr($0, RSTART, RLENGTH)]; exit }' "$1"
+            match($0, /xdg_surface@[0-9]+/); print surface[substr($0, RSTART, RLENGTH)]; exit }' <(protocol "$1")
 }
 last_commit_us() { # LOG SURFACE: the time of SURFACE's last commit
-    grep -F -- "-> $2.commit()" "$1" | tail -n 1 | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
+    protocol "$1" | grep -F -- "-> $2.commit()" | tail -n 1 | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
 }
 
 # The start window, mapped: its toplevel's title and app id, a configure
@@ -75,10 +96,13 @@ pid=$!
 mapped() { # LOG: whether the start window's surface has had a buffer committed
     local top surface
     top=$(toplevel_of "$1" "Main Screen") && [ -n "$top" ] && surface=$(surface_of "$1" "$top") &&
-        [ -n "$surface" ] && grep -q -- "-> $surface\.attach(wl_buffer@" "$1" && grep -q -- "-> $surface\.commit()" "$1"
+        [ -n "$surface" ] && protocol "$1" | grep -q -- "-> $surface\.attach(wl_buffer@" &&
+        protocol "$1" | grep -q -- "-> $surface\.commit()"
 }
 for _ in $(seq 200); do mapped "$log" && break; sleep 0.1; done
 kill -TERM "$pid" 2> /dev/null; wait "$pid" 2> /dev/null
+protocol "$log" > "$work/start.plain"
+log=$work/start.plain
 top=$(toplevel_of "$log" "Main Screen")
 if [ -z "$top" ]; then
     fail "no xdg_toplevel titled Main Screen: $(grep -m 3 -E 'xdg_toplevel|error' "$log" | tr '\n' ' ')"
@@ -104,7 +128,7 @@ for run in $(seq "$runs"); do
     log=$work/run$run.log
     rc=0
     WAYLAND_DEBUG=client timeout 30 "$game" --replay "$work/game_over.sim" > "$work/run.out" 2> "$log" || rc=$?
-    end=$(now_us)
+    end=$(clock_us "$log" "$(epoch_us)")
     top=$(toplevel_of "$log" "Game Over")
     surface=$(surface_of "$log" "${top:-none}")
     shown=$(last_commit_us "$log" "${surface:-none}")

@@ -49,7 +49,13 @@ destroyed-warning-box)
     box=$(warn)
     xdotool windowclose "$box"
     gone "Difficulty"
-    click "$start" 424 296    # Quit
+    # The X server has the box gone before the game has read that it is:
+    # a click until then still meets the box's modal loop, so Quit is
+    # clicked again until the game ends (a loaded machine takes a while).
+    for _ in $(seq 10); do
+        click "$start" 424 296    # Quit
+        for _ in $(seq 10); do kill -0 "$game_pid" 2> /dev/null || break 2; sleep 0.1; done
+    done
     exits_with 0 "Quit after the warning box was destroyed"
     ;;
 destroyed-window-under-box)

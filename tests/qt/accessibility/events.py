@@ -12,6 +12,9 @@ import sys
 
 import pyatspi
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from role_names import role_name  # noqa: E402
+
 APP = sys.argv[1]
 
 
@@ -21,7 +24,7 @@ def quoted(s):
 
 def describe(acc):
     try:
-        return "%s %s" % (acc.getRoleName(), quoted(acc.name))
+        return "%s %s" % (role_name(acc), quoted(acc.name))
     except Exception:
         return "(gone)"
 
@@ -39,6 +42,13 @@ def on_event(event):
         if event.detail1:
             print("focused %s" % describe(event.source), flush=True)
     else:
+        # A window's own name: Qt 6.8 and later announce it as the window is
+        # shown. The windows' names are the trees'.
+        try:
+            if event.source.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                return
+        except Exception:
+            pass
         print("%s %s" % (event.type, describe(event.source)), flush=True)
 
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))

@@ -4,7 +4,7 @@
 tree.py APP WINDOW [EXPECTED [SECONDS]]: prints the tree of the top-level
 WINDOW (a frame or dialog named so) of application APP, one object a line,
 indented by depth: its role, its name, its text when it has the Text
-interface, its value when it has the Value interface, and the states
+interface and the text is not the name, its value when it has the Value interface, and the states
 checked and focusable. With EXPECTED (a file; empty: none), asks again until the tree
 is exactly that, for up to SECONDS (default 20): the game may still be on
 its way there. Exit 0 when it matched (or no file was given), 1 if not."""
@@ -13,12 +13,19 @@ import time
 
 import pyatspi
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from role_names import role_name  # noqa: E402
+
 
 def line(acc, depth):
-    out = "  " * depth + "%s %s" % (acc.getRoleName(), quoted(acc.name))
+    out = "  " * depth + "%s %s" % (role_name(acc), quoted(acc.name))
+    # The text, where it is not the name: a screen reader reads the name
+    # either way, and Qt 6.11's own labels (the warning box's) have no
+    # Text interface.
     try:
-        text = acc.queryText()
-        out += " text=" + quoted(text.getText(0, -1))
+        text = acc.queryText().getText(0, -1)
+        if text != acc.name:
+            out += " text=" + quoted(text)
     except NotImplementedError:
         pass
     try:
