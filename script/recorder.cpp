@@ -20,6 +20,12 @@ Recorder::~Recorder()
     program_.lifecycle.stopObserving(*this);
 }
 
+void Recorder::finish()
+{
+    writeTicks();
+    if (!program_.lifecycle.ended()) write(checkpointLine(program_));
+}
+
 void Recorder::writeHeader(std::string_view version, std::string_view options)
 {
     const std::time_t now = std::time(nullptr);
