@@ -78,6 +78,18 @@ std::string bytesOf(const QString& text) { return text.toLatin1().toStdString();
 // What a message echoes of the command line, safe for a terminal.
 std::string echoed(const QString& text) { return escapedForTerminal(bytesOf(text)); }
 
+bool inScaleRange(const QString& text, double& factor)
+{
+    bool ok = false;
+    factor = text.toDouble(&ok);
+    return ok && factor >= kMinScale && factor <= kMaxScale;
+}
+
+std::string scaleMessage(const std::string& given)
+{
+    return "rollumo: " + given + ": the factor must be from 0.5 to 4";
+}
+
 std::string bad(const QString& what) { return "rollumo: " + echoed(what) + " (try 'rollumo --help')"; }
 
 // The parser names an unknown option without its dashes; say it as typed.
@@ -93,6 +105,14 @@ QString asWritten(const QStringList& arguments, const QString& name)
 }
 
 } // namespace
+
+std::optional<std::string> badScaleFactorVariable(const QByteArray& value)
+{
+    if (value.isEmpty()) return std::nullopt;
+    double factor = 0;
+    if (inScaleRange(QString::fromLatin1(value), factor)) return std::nullopt;
+    return scaleMessage("QT_SCALE_FACTOR=" + escapedForTerminal(value.toStdString()));
+}
 
 GameCommandLine parseGameCommandLine(const QStringList& given)
 {
@@ -152,11 +172,9 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     if (parser.optionNames().count("demo") > 1) return fail("rollumo: --demo is given twice");
     out.options.displayNamed = parser.isSet("platform") || parser.isSet("display");
     if (parser.isSet(scale)) {
-        bool ok = false;
         const QString text = parser.value(scale);
-        const double factor = text.toDouble(&ok);
-        if (!ok || !(factor >= kMinScale && factor <= kMaxScale))
-            return fail("rollumo: --scale " + echoed(text) + ": the factor must be from 0.5 to 4");
+        double factor = 0;
+        if (!inScaleRange(text, factor)) return fail(scaleMessage("--scale " + echoed(text)));
         out.options.scale = factor;
     }
     const auto path = [&](const QCommandLineOption& o) { return bytesOf(parser.value(o)); };

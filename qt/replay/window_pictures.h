@@ -3,11 +3,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace rollumo {
 
 class Program;
 class QtHost;
+
+// The file a screen's picture goes to: PREFIX-SCREEN.png.
+std::string picturePath(const std::string& prefix, std::string_view screen);
 
 // False (and why, naming the file) when a picture cannot be written.
 bool writeWindowPictures(QtHost& host, Program& program, const std::string& prefix, std::string& why);
