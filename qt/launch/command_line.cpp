@@ -22,7 +22,8 @@ Options:
       --scale FACTOR  draw every window at FACTOR times its size, from 0.5
                       to 4 (as QT_SCALE_FACTOR does)
       --record FILE   write the game as it is played to FILE, a script that
-                      rollumo-sim runs (rollumo-sim --verify FILE checks it)
+                      rollumo-sim runs (rollumo-sim --verify FILE checks it);
+                      - is standard output
       --replay FILE   play the rollumo-sim script FILE in the windows; the
                       player's keys and clicks are ignored until it has run
                       out, then the player takes over
