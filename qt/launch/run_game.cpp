@@ -11,6 +11,7 @@
 #include "qt/launch/ghost_view.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
+#include "qt/replay/arriving_script.h"
 #include "qt/replay/replay.h"
 #include "qt/replay/window_pictures.h"
 #include "script/ending_signals.h"
@@ -86,14 +87,21 @@ std::string optionsText(int argc, char** argv)
 }
 
 // The script a replay or a ghost plays, opened before any window opens;
-// it is read a line at a time as it plays. A recording that replaces the
-// same file renames its new one into place, so this one stays readable.
+// it is read a line at a time as it plays, a pipe's or a terminal's as
+// its lines arrive. A recording that replaces the same file renames its
+// new one into place, so this one stays readable.
 std::unique_ptr<std::istream> openPlayed(const std::string& path)
 {
+    const auto cannot = [&path](const std::string& why) {
+        std::fprintf(stderr, "rollumo: cannot read %s: %s\n", escapedForTerminal(path).c_str(), why.c_str());
+        return nullptr;
+    };
+    auto arriving = ArrivingScript::open(path);
+    if (!arriving) return cannot(arriving.why());
+    if (*arriving) return std::move(*arriving);
     auto file = openScript(path);
     if (file) return std::make_unique<std::ifstream>(std::move(*file));
-    std::fprintf(stderr, "rollumo: cannot read %s: %s\n", escapedForTerminal(path).c_str(), file.why().c_str());
-    return nullptr;
+    return cannot(file.why());
 }
 
 bool sameFile(const std::string& a, const std::string& b)
