@@ -22,6 +22,9 @@
 #include "script/value_text.h"
 
 #include <QApplication>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -102,6 +105,15 @@ std::unique_ptr<std::istream> openPlayed(const std::string& path)
     auto file = openScript(path);
     if (file) return std::make_unique<std::ifstream>(std::move(*file));
     return cannot(file.why());
+}
+
+// Under AddressSanitizer: the leak check that the process's exit would
+// make, for an end that skips it.
+void checkLeaksNow()
+{
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
 }
 
 bool sameFile(const std::string& a, const std::string& b)
@@ -260,7 +272,10 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     // Qt 6.4's Wayland plugin may wait for ever on its event thread while
     // the display is taken down (~QWaylandDisplay): the process ends here,
     // with nothing left to lose, and the compositor sees the client go.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) std::_Exit(exitCode);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        checkLeaksNow();
+        std::_Exit(exitCode);
+    }
     return exitCode;
 }
 
