@@ -54,6 +54,8 @@ Exit status:
   4  with --verify: a checkpoint differed, a turn of the game (a life, a
      square, a level, the end of a game or of the program) had no
      checkpoint after it, or FILE has none (verify: FILE has no checkpoint)
+  128+N  SIGHUP (129), SIGINT (130) or SIGTERM (143) ended the run; what
+     it had printed is written
 )";
 
 } // namespace

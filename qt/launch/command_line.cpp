@@ -50,10 +50,12 @@ Exit status:
   1  no display could be opened, the game stopped with a fatal error, or a
      screenshot could not be written (or the game ended before the replay
      had run out, leaving no window to picture)
-    the command line was bad, FILE could not be created or read, another
-     rollumo is recording to FILE, a line of the replayed or ghost script was
-     bad (reported as rollumo-sim reports it), or the game has no winning
-     route at the DIFFICULTY of --demo
+  2  the command line (or QT_SCALE_FACTOR) was bad, FILE could not be
+     created or read, another rollumo is recording to FILE, a line of the
+     replayed or ghost script was bad (reported as rollumo-sim reports it),
+     or the game has no winning route at the DIFFICULTY of --demo
+  128+N  SIGHUP (129), SIGINT (130) or SIGTERM (143) ended the game, its
+     recording written to where it was, with a checkpoint
 )";
 
 namespace {
