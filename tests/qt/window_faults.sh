@@ -71,8 +71,8 @@ x-server-killed)
     grep -q "Did the X11 server die" "$work/game.log" && fail "Qt's own line as well: $(cat "$work/game.log")"
     ;;
 TERM | INT | HUP)
-    # The default action: the program ends at once by that signal, with no
-    # core dump and nothing to save.
+    # The program ends its event loop as its own end does, with the status
+    # a shell gives a program ended by that signal.
     play > /dev/null
     kill -s "$fault" "$game_pid"
     exits_with $((128 + $(kill -l "$fault"))) "after SIG$fault"
