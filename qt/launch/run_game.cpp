@@ -260,9 +260,9 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     if (ghost) exitCode = ghost->exitCode(exitCode);
     if (ending_signals::received()) exitCode = ending_signals::exitStatus();
     // What the run leaves is done before Qt is taken down: the recording
-    // has its last ticks and a checkpoint of where the game stands, and is
-    // closed; the output is flushed.
-    if (recorder) recorder->finish();
+    // has its last ticks (and, ended by a signal, a checkpoint of where
+    // the game stands), and is closed; the output is flushed.
+    if (recorder && ending_signals::received()) recorder->finish();
     ghost.reset();
     replay.reset();
     recorder.reset();

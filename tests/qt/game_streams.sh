@@ -43,6 +43,9 @@ printf 'not a picture\n' > "$fix/old.png"
 # Minutes of play at speed 1, for the rows that end a game part way.
 printf 'print lives\nclick frmstart.opt(0)\nclick frmstart.cmdplay\ntick 100000\n' > "$fix/long.sim"
 printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 10\nprint lives\n' > "$fix/short_print.sim"
+# Impossible, Play!, up into the wall: the one life lost, 17 KB of
+# recording.
+printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\nkeydown 38\ntick 200\n' > "$fix/lost.sim"
 
 # The X server of the rows with real windows; xenv runs a program there.
 exec 3> "$work/display"
@@ -236,8 +239,8 @@ row "an option with a control, in a recording's header" 0 '' \
 #     not the game; SIGTERM, SIGINT and SIGHUP end it as its own end does,
 #     the recording finished and the output flushed, with 128 + the signal.
 row "a recording past the file-size limit stops; the game goes on" 0 \
-    'rollumo: recording to r.sim stopped: File too large' "r.sim=$recorded shot-frmgame.png=png" \
-    'ulimit -f 16; "$game" --record r.sim --replay "$fix/short.sim" --speed 0 --screenshot shot'
+    'rollumo: recording to r.sim stopped: File too large' "r.sim=$recorded shot-frmgameover.png=png" \
+    'ulimit -f 16; "$game" --record r.sim --replay "$fix/lost.sim" --speed 0 --screenshot shot'
 for signal in TERM:143 INT:130 HUP:129; do
     row "SIG${signal%:*} to a recorded replay in the windows" "${signal#*:}" '' "rec.sim=played out=text:lives_=_0" \
         "$signals $xenv"' "$game" --record rec.sim --replay "$fix/long.sim" > out & pid=$!

@@ -71,10 +71,8 @@ ls "$work"/quit-*.png > /dev/null 2>&1 && fail "a script that quits: a picture w
 run again --replay "$work/easy.sim" --speed 0 --record "$work/again.sim" --screenshot "$work/again"
 [ "$rc" -eq 0 ] && [ ! -s "$work/again.err" ] || fail "replay recorded again: exit $rc: $(cat "$work/again.err")"
 # A checkpoint at each turn of the game: its start, each square, the
-# level, its end; and one where the recording ends, the program still
-# running once the pictures are written. The verify below checks that each
-# is where the game turns.
-[ "$(grep -c '^# checkpoint ' "$work/again.sim")" -eq 13 ] || fail "replay recorded again: want 13 checkpoints, have $(grep -c '^# checkpoint ' "$work/again.sim")"
+# level, its end. The verify below checks that each is where the game turns.
+[ "$(grep -c '^# checkpoint ' "$work/again.sim")" -eq 12 ] || fail "replay recorded again: want 12 checkpoints, have $(grep -c '^# checkpoint ' "$work/again.sim")"
 "$sim" --verify "$work/again.sim" > /dev/null 2> "$work/verify.err" || fail "replay recorded again: verify: $(cat "$work/verify.err")"
 
 offscreen_verdict
