@@ -2,9 +2,8 @@
 # The game's files and streams that go wrong, a table for each kind: the
 # replayed script, the recording, the pictures, and what messages echo of
 # them, the signals that end a game, and scripts from pipes whose writer
-# holds back its next line. Offscreen, but for the rows that need real
-# windows (a signal to a game on the screen, a window closed by hand),
-# which run in an X server of the test's own.
+# holds back its next line. Offscreen, no X server (window_faults.sh has
+# the same signals and pipes in an X server).
 #   game_streams.sh PATH/TO/rollumo PATH/TO/rollumo-sim
 #
 # Each row runs a shell snippet in a folder of its own (the fixtures are in
@@ -47,37 +46,10 @@ printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 10\nprint lives\n' >
 # recording.
 printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\nkeydown 38\ntick 200\n' > "$fix/lost.sim"
 
-# The X server of the rows with real windows; xenv runs a program there.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-trap 'kill $xvfb_pid 2> /dev/null; wait $xvfb_pid 2> /dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export xenv="env QT_QPA_PLATFORM=xcb DISPLAY=:$(head -1 "$work/display")"
-
 # In the rows: waits for the recording FILE to hold its first checkpoint
 # (the game has begun) while process PID runs.
 begun() {
     until grep -q '^# checkpoint ' "$1" 2> /dev/null || ! kill -0 "$2" 2> /dev/null; do sleep 0.05; done
-}
-# Waits (up to 10 s) for the shown window TITLE of process PID, closes it
-# as a window system's close would, and waits (up to 1 s) for the process
-# to end; returns its exit status, 97 when the window never showed, 98
-# when the process did not end.
-close_when_shown() {
-    local title=$1 pid=$2 id="" x="$xenv"
-    for _ in $(seq 200); do
-        id=$($x xdotool search --onlyvisible --name "^$title\$" 2> /dev/null | head -1) && [ -n "$id" ] && break
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.05
-    done
-    if [ -z "$id" ]; then kill -KILL "$pid" 2> /dev/null; wait "$pid"; return 97; fi
-    $x xdotool windowclose "$id"
-    for _ in $(seq 20); do kill -0 "$pid" 2> /dev/null || break; sleep 0.05; done
-    if kill -0 "$pid" 2> /dev/null; then kill -KILL "$pid"; wait "$pid"; return 98; fi
-    wait "$pid"
 }
 # Waits (up to 10 s) until process PID has its own handler of SIGTERM.
 catching() {
@@ -91,7 +63,7 @@ catching() {
 # A job started with & in a script ignores SIGINT; a game started from a
 # terminal does not.
 export signals="env --default-signal=INT,HUP,TERM"
-export -f begun close_when_shown catching
+export -f begun catching
 
 failures=0
 n=0
@@ -242,13 +214,13 @@ row "a recording past the file-size limit stops; the game goes on" 0 \
     'rollumo: recording to r.sim stopped: File too large' "r.sim=$recorded shot-frmgameover.png=png" \
     'ulimit -f 16; "$game" --record r.sim --replay "$fix/lost.sim" --speed 0 --screenshot shot'
 for signal in TERM:143 INT:130 HUP:129; do
-    row "SIG${signal%:*} to a recorded replay in the windows" "${signal#*:}" '' "rec.sim=played out=text:lives_=_0" \
-        "$signals $xenv"' "$game" --record rec.sim --replay "$fix/long.sim" > out & pid=$!
+    row "SIG${signal%:*} to a recorded replay" "${signal#*:}" '' "rec.sim=played out=text:lives_=_0" \
+        "$signals"' "$game" --record rec.sim --replay "$fix/long.sim" > out & pid=$!
          begun rec.sim $pid; sleep 0.5; kill -'"${signal%:*}"' $pid; wait $pid'
 done
 row "SIGTERM to a game at its start screen: the recording ends on a checkpoint" 143 '' \
     "rec.sim=verifies" \
-    "$signals $xenv"' "$game" --record rec.sim & pid=$!
+    "$signals"' "$game" --record rec.sim & pid=$!
      until [ -s rec.sim ]; do sleep 0.05; done; sleep 0.5; kill -TERM $pid; wait $pid; rc=$?
      tail -n 1 rec.sim | grep -q "^# checkpoint " && exit $rc'
 # The recording's reader has stopped reading: the game waits in a write
@@ -321,18 +293,6 @@ row "a replayed FIFO: lines run as they come" 0 '' 'replay.fifo out=text:lives_=
     'mkfifo replay.fifo
      { printf "click frmstart.opt(0)\nclick frmstart.cmdplay\n"; sleep 0.5; printf "tick 5\nprint lives\n"; } > replay.fifo &
      timeout 20 "$game" --replay replay.fifo --speed 0 --screenshot shot > out'
-row "a ghost FIFO whose writer holds its next line: the window shows and closes" 0 '' 'ghost.fifo' \
-    'mkfifo ghost.fifo; { printf "click frmstart.opt(0)\n"; exec sleep 60; } > ghost.fifo & writer=$!
-     '"$xenv"' "$game" --ghost ghost.fifo & pid=$!
-     close_when_shown "Main Screen" $pid; rc=$?; kill $writer; exit $rc'
-row "a replayed FIFO whose writer holds its next line: the window shows and closes" 0 '' 'replay.fifo' \
-    'mkfifo replay.fifo; { printf "click frmstart.opt(0)\n"; exec sleep 60; } > replay.fifo & writer=$!
-     '"$xenv"' "$game" --replay replay.fifo & pid=$!
-     close_when_shown "Main Screen" $pid; rc=$?; kill $writer; exit $rc'
-row "a ghost from a process substitution that holds its next line" 0 '' '' \
-    'exec 4< <(printf "click frmstart.opt(2)\n"; exec sleep 60); writer=$!
-     '"$xenv"' "$game" --ghost /dev/fd/4 & pid=$!
-     close_when_shown "Main Screen" $pid; rc=$?; kill $writer; exit $rc'
 
 [ "$failures" -eq 0 ] && echo "all $n rows pass"
 exit $((failures > 0))
