@@ -31,7 +31,9 @@ struct EndingPace final : rollumo::TickPace {
 
 } // namespace
 
-int main(int argc, char** argv)
+// The check cannot tell that Result's accessors are used only after the
+// test of which one it holds.
+int main(int argc, char** argv) // NOLINT(bugprone-exception-escape)
 {
     using rollumo::SimCommandLine;
     namespace signals = rollumo::ending_signals;
