@@ -22,10 +22,10 @@
 #include "script/value_text.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cstdio>
