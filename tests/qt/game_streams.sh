@@ -99,8 +99,10 @@ row() { # NAME EXIT STDERR FILES SNIPPET
         verifies) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${entry%%=*}: does not verify") ;;
         link) [ "$(readlink "$file")" = "$arg" ] || why+=("${entry%%=*}: not a link to $arg") ;;
         played) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${entry%%=*}: does not verify")
-                tail -n 1 "$file" | grep -q '^# checkpoint ' &&
-                    tail -n 2 "$file" | head -n 1 | grep -qE '^tick [1-9][0-9]*$' ||
+                # Whole reads: a reader that stops early would break the
+                # writer's pipe, and pipefail would count it.
+                [[ "$(tail -n 1 "$file")" == "# checkpoint "* ]] &&
+                    [[ "$(tail -n 2 "$file" | sed -n 1p)" =~ ^tick\ [1-9][0-9]*$ ]] ||
                     why+=("${entry%%=*}: does not end on played ticks and a checkpoint: $(tail -n 2 "$file" | cut -c1-60 | tr '\n' '|')") ;;
         esac
     done
@@ -222,7 +224,7 @@ row "SIGTERM to a game at its start screen: the recording ends on a checkpoint" 
     "rec.sim=verifies" \
     "$signals"' "$game" --record rec.sim & pid=$!
      until [ -s rec.sim ]; do sleep 0.05; done; sleep 0.5; kill -TERM $pid; wait $pid; rc=$?
-     tail -n 1 rec.sim | grep -q "^# checkpoint " && exit $rc'
+     [[ "$(tail -n 1 rec.sim)" == "# checkpoint "* ]] && exit $rc'
 # The recording's reader has stopped reading: the game waits in a write
 # and cannot end; a second signal ends it at once, with its own status.
 row "a second signal while the game cannot end ends it at once" 130 '' 'rec.fifo' \

@@ -141,7 +141,7 @@ for run in $(seq "$closes"); do
         fail "close $run: the program still ran 30 s after the play window was closed"
     elif [ "$rc" -ne 0 ] || [ -s "$work/close.err" ]; then
         fail "close $run: exit status $rc: $(head -n 3 "$work/close.err" | tr '\n' ' ')"
-    elif [ "$(tail -n 2 "$rec" | head -n 1)" != "close frmgame" ] || ! tail -n 1 "$rec" | grep -q '^# checkpoint '; then
+    elif [ "$(tail -n 2 "$rec" | sed -n 1p)" != "close frmgame" ] || [[ "$(tail -n 1 "$rec")" != "# checkpoint "* ]]; then
         fail "close $run: the recording does not end with the close and a checkpoint: $(tail -n 2 "$rec" | cut -c1-60 | tr '\n' '|')"
     else
         good=$((good + 1))

@@ -100,8 +100,10 @@ TERM | INT | HUP)
     kill -s "$fault" "$game_pid"
     exits_with $((128 + $(kill -l "$fault"))) "after SIG$fault"
     "$sim" --verify "$work/rec.sim" > /dev/null || fail "the recording does not verify"
-    tail -n 2 "$work/rec.sim" | head -n 1 | grep -qE '^tick [1-9][0-9]*$' &&
-        tail -n 1 "$work/rec.sim" | grep -q '^# checkpoint ' ||
+    # Whole reads: under pipefail a reader that stops early (grep -q, head)
+    # would count the writer's broken pipe.
+    [[ "$(tail -n 2 "$work/rec.sim" | sed -n 1p)" =~ ^tick\ [1-9][0-9]*$ ]] &&
+        [[ "$(tail -n 1 "$work/rec.sim")" == "# checkpoint "* ]] ||
         fail "the recording does not end on the ticks played and a checkpoint: $(tail -n 2 "$work/rec.sim" | cut -c1-60)"
     ;;
 ghost-fifo | replay-fifo | ghost-process-substitution)
@@ -112,7 +114,7 @@ ghost-fifo | replay-fifo | ghost-process-substitution)
     for _ in $(seq 40); do kill -0 "$game_pid" 2> /dev/null || break; sleep 0.05; done
     kill -0 "$game_pid" 2> /dev/null && fail "the program still ran 2 s after its window was closed"
     exits_with 0 "after the window was closed"
-    [ "$(tail -n 2 "$work/rec.sim" | head -n 1)" = "close frmstart" ] ||
+    [ "$(tail -n 2 "$work/rec.sim" | sed -n 1p)" = "close frmstart" ] ||
         fail "the recording does not end with the close: $(tail -n 2 "$work/rec.sim" | cut -c1-60)"
     ;;
 *)
