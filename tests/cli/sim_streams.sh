@@ -137,7 +137,8 @@ export fix
 printf 'event: load frmstart\nevent: show frmstart\nlives = 0\n' > "$fix/one.out"
 printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\nkeydown 38\ntick 200\ntick frmgameover.Timer1 2000000000\n' \
     > "$fix/long.sim"
-"$sim" "$fix/long.sim" 2> /dev/null | head -n 8 > "$fix/long.out"
+# What it prints before its last line, which prints nothing.
+sed '$d' "$fix/long.sim" | "$sim" - > "$fix/long.out"
 # Waits (up to 10 s) until process PID has its own handler of SIGTERM.
 catching() {
     local caught
@@ -190,7 +191,6 @@ for signal in TERM:143 INT:130 HUP:129; do
          until grep -q lives out 2> /dev/null || ! kill -0 $pid 2> /dev/null; do sleep 0.05; done
          kill -'"${signal%:*}"' $pid; wait $pid; rc=$?; kill $writer; exit $rc'
 done
-# Eight lines of events come before the long tick line.
 row "SIGTERM in a tick line of years" 143 '' 'out=same:long.out' \
     '$signals "$sim" "$fix/long.sim" > out & pid=$!
      catching $pid; sleep 0.5; kill -TERM $pid; wait $pid'
