@@ -100,6 +100,8 @@ void Ghost::advance()
             if (runner.ticking()) return; // its next tick is not due yet, or not in this event
             continue;
         }
+        // A line still on its way holds up the ghost, never the live game.
+        if (!runner.stopped() && !runner.nextLineArrived(*script_)) return;
         const std::uint64_t before = runner.bytesRead();
         if (!runner.stopped() && runner.runNext(*script_)) {
             ++lines;

@@ -27,6 +27,17 @@ Recorder::~Recorder()
     program_.lifecycle.stopObserving(*this);
 }
 
+void Recorder::finish()
+{
+    // The ticks played since the last event, and where they led, as the
+    // last step.
+    std::string step;
+    const bool gameTicks = run_ && playTicks(*run_);
+    endRun(step);
+    if (gameTicks || (step.empty() && unchecked_)) addLine(step, state_.line(program_));
+    write(step);
+}
+
 void Recorder::writeHeader(std::string_view version, std::string_view options)
 {
     const std::time_t now = std::time(nullptr);

@@ -36,6 +36,11 @@ public:
     // the options the game was started with.
     void writeHeader(std::string_view version, std::string_view options);
 
+    // The recording ends with the program still running (a signal ended
+    // the game): the last run of ticks, then a checkpoint of where the game
+    // stands, so that the recording verifies to the moment it ended.
+    void finish();
+
     bool stopped() const { return !file_; }
 
     // A script's set line, in a recording of a replay: it changes the

@@ -4,10 +4,14 @@
 #include "shell/write_all.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib> // mkostemp
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <sys/file.h> // flock
 #include <sys/stat.h>
 #include <unistd.h> // access, close
@@ -39,6 +43,24 @@ int folderRefuses(const std::string& path)
     return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
+// The descriptor a path names when it is one of the program's own
+// streams: -, /dev/stdout, /dev/stderr, /dev/stdin, /dev/fd/N,
+// /proc/self/fd/N.
+std::optional<int> standardStream(std::string_view path)
+{
+    if (path == "-" || path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    if (path == "/dev/stdin") return 0;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(folder)) continue;
+        const std::string_view digits = path.substr(folder.size());
+        int fd = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && fd >= 0) return fd;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Result<std::unique_ptr<RecordingFile>> RecordingFile::create(const std::string& path)
@@ -60,6 +82,18 @@ Failure RecordingFile::busy(const std::string& path)
 
 Result<std::unique_ptr<RecordingFile>> RecordingFile::claim(const std::string& path)
 {
+    if (const auto stream = standardStream(path)) {
+        // Written as it is, through the descriptor itself: the file it
+        // stands for keeps what it holds, and a stream opened to append
+        // (>> games.log) is appended to. Opening the path again would
+        // start a new description at the file's start.
+        const int flags = ::fcntl(*stream, F_GETFL);
+        if (flags < 0) return cannotCreate(path, errno);
+        if ((flags & O_ACCMODE) == O_RDONLY) return cannotCreate(path, EBADF);
+        const int fd = ::fcntl(*stream, F_DUPFD_CLOEXEC, 3);
+        if (fd < 0) return cannotCreate(path, errno);
+        return std::unique_ptr<RecordingFile>(new RecordingFile(fd, path));
+    }
     // A file that another recorder replaces meanwhile is looked at again;
     // it cannot go on doing so for long.
     for (int attempt = 0; attempt < 16; ++attempt) {

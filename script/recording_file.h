@@ -23,7 +23,9 @@ public:
     // replaced at begin() by a new file written beside it (PATH.XXXXXX,
     // with the old one's mode); a new name is made at begin(); anything
     // else (a pipe, a terminal, /dev/full) is opened now and written as it
-    // is. An advisory lock (flock) on the file at the path, held from here
+    // is, as is one of the program's own streams (-, /dev/stdout,
+    // /dev/fd/N), through its descriptor, appending where it was opened to
+    // append. An advisory lock (flock) on the file at the path, held from here
     // (or from begin(), for a new name) to the end of the recording, keeps
     // a second recorder out. Fails with the whole message: "cannot create
     // PATH: WHY" or "PATH is being recorded by another rollumo", the path

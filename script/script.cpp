@@ -1,5 +1,6 @@
 #include "script/script.h"
 
+#include "script/arriving_input.h"
 #include "script/checkpoint.h"
 #include "script/modifier_words.h"
 #include "script/names.h"
@@ -247,6 +248,13 @@ bool ScriptRunner::runNext(std::istream& in)
     const bool ran = step();
     if (ran && program_.lifecycle.ended()) readRest();
     return ran;
+}
+
+bool ScriptRunner::nextLineArrived(std::istream& in) const
+{
+    const auto* arriving = dynamic_cast<const ArrivingInput*>(in.rdbuf());
+    if (!arriving || !arriving->wouldWait()) return true;
+    return readerOf_ == &in && reader_ && reader_->lineReady();
 }
 
 bool ScriptRunner::step()

@@ -55,6 +55,10 @@ public:
     // line). After the line that ends the program, the rest of `in` is
     // read at once (see readPastEnd).
     bool runNext(std::istream& in);
+    // Whether runNext(in) can read its line without waiting for the
+    // writer: always, but for an ArrivingInput whose next line has not
+    // arrived whole (nor been read ahead).
+    bool nextLineArrived(std::istream& in) const;
     // Runs every line of a script until its end, the end of the program,
     // what ends runNext, or output that can no longer be written.
     void runAll(std::istream& in);

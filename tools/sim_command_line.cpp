@@ -72,6 +72,10 @@ Exit status:
      checkpoint after it, FILE has none (verify: FILE has no checkpoint),
      or FILE ends after a turn, before its checkpoint (verify: FILE ends
      before its last checkpoint)
+  129  SIGHUP ended the run (128 + the signal's number); what it had
+     printed is written
+  130  SIGINT ended the run, as for SIGHUP
+  143  SIGTERM ended the run, as for SIGHUP
 )";
 
 static_assert(kDefaultSolveMiB == 1024, "the help gives the default budget");

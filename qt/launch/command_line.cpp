@@ -23,7 +23,8 @@ Options:
       --scale FACTOR  draw every window at FACTOR times its size, from 0.5
                       to 4 (as QT_SCALE_FACTOR does)
       --record FILE   write the game as it is played to FILE, a script that
-                      rollumo-sim runs (rollumo-sim --verify FILE checks it)
+                      rollumo-sim runs (rollumo-sim --verify FILE checks it);
+                      - is standard output
       --replay FILE   play the rollumo-sim script FILE in the windows; the
                       player's keys and clicks are ignored until it has run
                       out, then the player takes over
@@ -51,10 +52,14 @@ Exit status:
   1  no display could be opened, the game stopped with a fatal error, or a
      screenshot could not be written (or the game ended before the replay
      had run out, leaving no window to picture)
-  2  the command line was bad, FILE could not be created or read, another
-     rollumo is recording to FILE, a line of the replayed or ghost script was
-     bad (reported as rollumo-sim reports it), or the game has no winning
-     route at the DIFFICULTY of --demo
+  2  the command line (or QT_SCALE_FACTOR) was bad, FILE could not be
+     created or read, another rollumo is recording to FILE, a line of the
+     replayed or ghost script was bad (reported as rollumo-sim reports it),
+     or the game has no winning route at the DIFFICULTY of --demo
+  129  SIGHUP ended the game (128 + the signal's number); its recording
+     is written to where it was, with a checkpoint
+  130  SIGINT ended the game, as for SIGHUP
+  143  SIGTERM ended the game, as for SIGHUP
 )";
 
 namespace {
@@ -80,6 +85,18 @@ std::string bytesOf(const QString& text) { return text.toLatin1().toStdString();
 // What a message echoes of the command line, safe for a terminal.
 std::string echoed(const QString& text) { return escapedForTerminal(bytesOf(text)); }
 
+bool inScaleRange(const QString& text, double& factor)
+{
+    bool ok = false;
+    factor = text.toDouble(&ok);
+    return ok && factor >= kMinScale && factor <= kMaxScale;
+}
+
+std::string scaleMessage(const std::string& given)
+{
+    return "rollumo: " + given + ": the factor must be from 0.5 to 4";
+}
+
 std::string bad(const QString& what) { return "rollumo: " + echoed(what) + " (try 'rollumo --help')"; }
 
 // The parser names an unknown option without its dashes; say it as typed.
@@ -95,6 +112,14 @@ QString asWritten(const QStringList& arguments, const QString& name)
 }
 
 } // namespace
+
+std::optional<std::string> badScaleFactorVariable(const QByteArray& value)
+{
+    if (value.isEmpty()) return std::nullopt;
+    double factor = 0;
+    if (inScaleRange(QString::fromLatin1(value), factor)) return std::nullopt;
+    return scaleMessage("QT_SCALE_FACTOR=" + escapedForTerminal(value.toStdString()));
+}
 
 GameCommandLine parseGameCommandLine(const QStringList& given)
 {
@@ -154,11 +179,9 @@ GameCommandLine parseGameCommandLine(const QStringList& given)
     if (parser.optionNames().count("demo") > 1) return fail("rollumo: --demo is given twice");
     out.options.displayNamed = parser.isSet("platform") || parser.isSet("display");
     if (parser.isSet(scale)) {
-        bool ok = false;
         const QString text = parser.value(scale);
-        const double factor = text.toDouble(&ok);
-        if (!ok || !(factor >= kMinScale && factor <= kMaxScale))
-            return fail("rollumo: --scale " + echoed(text) + ": the factor must be from 0.5 to 4");
+        double factor = 0;
+        if (!inScaleRange(text, factor)) return fail(scaleMessage("--scale " + echoed(text)));
         out.options.scale = factor;
     }
     const auto path = [&](const QCommandLineOption& o) { return bytesOf(parser.value(o)); };

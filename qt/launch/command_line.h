@@ -2,6 +2,7 @@
 // that --help, --version and mistakes need no display.
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <optional>
@@ -33,6 +34,12 @@ struct GameCommandLine {
 // Qt's own options (-platform, -display, ...) are accepted and left for
 // QApplication.
 GameCommandLine parseGameCommandLine(const QStringList& arguments);
+
+// QT_SCALE_FACTOR as the environment gives it, when --scale is not
+// given: Qt would draw at any factor, as far as memory goes. Held to
+// --scale's range, it is the line for standard error when it is out of
+// the range or no number; nullopt when it is fine, empty or not set.
+std::optional<std::string> badScaleFactorVariable(const QByteArray& value);
 
 extern const char* const gameHelpText;
 

@@ -50,7 +50,7 @@ void onLostDisplay(QtMsgType type, const QMessageLogContext& context, const QStr
         std::call_once(told, [&message] {
             QString why = message.left(message.indexOf(QLatin1String(". ")));
             why[0] = why[0].toLower();
-            std::fprintf(stderr, "rollumo: lost the display: %s\n", qPrintable(why));
+            std::fprintf(stderr, "rollumo: lost the display: %s\n", escapedForTerminal(why.toStdString()).c_str());
         });
         // Qt's Wayland plugin ends the process right after with a status of
         // its own choosing (1 with Qt 6.4, -1 with later ones): the game's is 1, as
@@ -62,7 +62,7 @@ void onLostDisplay(QtMsgType type, const QMessageLogContext& context, const QStr
         return;
     }
     if (beforeLost) beforeLost(type, context, message);
-    else std::fprintf(stderr, "%s\n", qPrintable(message));
+    else std::fprintf(stderr, "%s\n", escapedForTerminal(message.toStdString()).c_str());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "qt/launch/offscreen_notes.h"
 
+#include "script/value_text.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,7 +20,7 @@ void dropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const
     // nothing the player did, and nothing goes wrong.
     if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
     if (g_previous) g_previous(type, context, message);
-    else std::fprintf(stderr, "%s\n", qPrintable(message));
+    else std::fprintf(stderr, "%s\n", escapedForTerminal(message.toStdString()).c_str());
 }
 
 } // namespace

@@ -6,26 +6,38 @@
 #include "qt/launch/application_setup.h"
 #include "qt/launch/command_line.h"
 #include "qt/launch/display_failure.h"
+#include "qt/launch/escaped_messages.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
+#include "qt/replay/arriving_script.h"
 #include "qt/replay/demo_routes.h"
 #include "qt/replay/ghost_view.h"
 #include "qt/replay/replay.h"
+#include "qt/replay/window_pictures.h"
+#include "script/ending_signals.h"
+#include "script/headless_host.h"
 #include "script/recorder.h"
 #include "script/recording_file.h"
 #include "script/script_file.h"
 #include "script/value_text.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace rollumo {
 
@@ -78,14 +90,59 @@ std::string optionsText(int argc, char** argv)
 }
 
 // The script a replay or a ghost plays, opened before any window opens;
-// it is read a line at a time as it plays. A recording that replaces the
-// same file renames its new one into place, so this one stays readable.
+// it is read a line at a time as it plays, a pipe's or a terminal's as
+// its lines arrive. A recording that replaces the same file renames its
+// new one into place, so this one stays readable.
 std::unique_ptr<std::istream> openPlayed(const std::string& path)
 {
+    const auto cannot = [&path](const std::string& why) {
+        std::fprintf(stderr, "rollumo: cannot read %s: %s\n", escapedForTerminal(path).c_str(), why.c_str());
+        return nullptr;
+    };
+    auto arriving = ArrivingScript::open(path);
+    if (!arriving) return cannot(arriving.why());
+    if (*arriving) return std::move(*arriving);
     auto file = openScript(path);
     if (file) return std::make_unique<std::ifstream>(std::move(*file));
-    std::fprintf(stderr, "rollumo: cannot read %s: %s\n", escapedForTerminal(path).c_str(), file.why().c_str());
-    return nullptr;
+    return cannot(file.why());
+}
+
+// Under AddressSanitizer: the leak check that the process's exit would
+// make, for an end that skips it.
+void checkLeaksNow()
+{
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code ec;
+    const auto where = [&ec](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    };
+    return where(a) == where(b);
+}
+
+// Two outputs of one run in one file: one would silently replace the
+// other.
+std::optional<std::string> outputsClash(const GameOptions& options)
+{
+    if (!options.record || !options.screenshot) return std::nullopt;
+    std::ostringstream events;
+    HeadlessHost host(events);
+    Program program(host);
+    for (const Screen* screen : program.screens()) {
+        const std::string picture = picturePath(*options.screenshot, screen->name());
+        if (sameFile(*options.record, picture))
+            return "rollumo: --record and --screenshot name the same file: " + escapedForTerminal(picture);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -102,9 +159,19 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     case GameCommandLine::Action::Run: break;
     }
     const GameOptions& options = line.options;
-    // A reader that has gone (a recording into a pipe) makes a write fail
-    // with EPIPE, which is reported, rather than end the game.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that has gone (a recording into a pipe) or a file at its
+    // size limit makes a write fail, which is reported, rather than end the
+    // game; SIGTERM, SIGINT and SIGHUP end the event loop.
+    ending_signals::install();
+    if (!options.scale)
+        if (const auto bad = badScaleFactorVariable(qgetenv("QT_SCALE_FACTOR"))) {
+            std::fprintf(stderr, "%s\n", bad->c_str());
+            return 2;
+        }
+    if (const auto clash = outputsClash(options)) {
+        std::fprintf(stderr, "%s\n", clash->c_str());
+        return 2;
+    }
     // Files first: a bad one is bad input, found before any window opens.
     // The replay is opened before the recording is claimed: when both are
     // one file, the replay reads the old one to its end.
@@ -143,6 +210,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     if (options.scale) qputenv("QT_SCALE_FACTOR", QByteArray::number(*options.scale));
     chooseXTransport();
 
+    escapeQtMessages();
     quietOffscreenNotes();
     QCoreApplication::setApplicationName("rollumo");
     QCoreApplication::setApplicationVersion(QString::fromUtf8(app::version.data(), app::version.size()));
@@ -185,9 +253,34 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     // The program may have ended before the loop ever ran.
     if (host.ended()) return host.exitCode();
     if (replay) replay->start();
+    // A signal ends the loop as the game's own end does.
+    QSocketNotifier ending(ending_signals::watchFd(), QSocketNotifier::Read);
+    QObject::connect(&ending, &QSocketNotifier::activated, [&ending] {
+        ending.setEnabled(false);
+        QCoreApplication::exit(ending_signals::exitStatus());
+    });
     int exitCode = QApplication::exec();
     if (replay) exitCode = replay->exitCode(exitCode);
-    return ghost ? ghost->exitCode(exitCode) : exitCode;
+    if (ghost) exitCode = ghost->exitCode(exitCode);
+    if (ending_signals::received()) exitCode = ending_signals::exitStatus();
+    // What the run leaves is done before Qt is taken down: the recording
+    // has its last ticks (and, ended by a signal, a checkpoint of where
+    // the game stands), and is closed; the output is flushed.
+    if (recorder && ending_signals::received()) recorder->finish();
+    ghost.reset();
+    replay.reset();
+    recorder.reset();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    // Qt 6.4's Wayland plugin may wait for ever on its event thread while
+    // the display is taken down (~QWaylandDisplay): the process ends here,
+    // with nothing left to lose, and the compositor sees the client go.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        checkLeaksNow();
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }
 
 } // namespace rollumo

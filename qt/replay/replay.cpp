@@ -2,6 +2,7 @@
 
 #include "program/program.h"
 #include "qt/host/qt_host.h"
+#include "qt/replay/arriving_script.h"
 #include "qt/replay/window_pictures.h"
 #include "script/value_text.h"
 
@@ -32,6 +33,10 @@ Replay::Replay(QtHost& host, Program& program, std::unique_ptr<std::istream> scr
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, &Replay::step);
+    if (auto* arriving = dynamic_cast<ArrivingScript*>(script_->rdbuf()))
+        connect(arriving, &ArrivingScript::arrived, this, [this] {
+            if (!wake_.isActive()) wake_.start(0);
+        });
 }
 
 int Replay::boxMs(double speed)
@@ -58,6 +63,8 @@ void Replay::step()
         runner_.continueTicks();
         if (runner_.ticking()) return wakeIn(pace_.wait());
         if (pace_.sliceOver()) return wakeIn(0);
+        // A line on its way from a pipe: woken again once it has come.
+        if (!runner_.nextLineArrived(*script_)) return;
         if (!runner_.runNext(*script_)) return finish();
         // A set line changes the model outside any event.
         if (!program_.lifecycle.ended()) host_.repaint();

@@ -13,6 +13,11 @@
 
 namespace rollumo {
 
+std::string picturePath(const std::string& prefix, std::string_view screen)
+{
+    return prefix + "-" + std::string(screen) + ".png";
+}
+
 Result<void> writeWindowPictures(QtHost& host, Program& program, const std::string& prefix)
 {
     // Every window as the model is now and as the window system has it:
@@ -23,7 +28,7 @@ Result<void> writeWindowPictures(QtHost& host, Program& program, const std::stri
     for (Screen* screen : program.screens()) {
         ScreenWindow* w = screen->shown() ? host.window(*screen) : nullptr;
         if (!w) continue;
-        const std::string path = prefix + "-" + std::string(screen->name()) + ".png";
+        const std::string path = picturePath(prefix, screen->name());
         const auto cannot = [&](const std::string& reason) {
             return failure("cannot write " + escapedForTerminal(path) + ": " + reason);
         };

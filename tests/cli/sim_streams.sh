@@ -2,12 +2,13 @@
 # rollumo-sim against streams that fail, a pipe driven line by line, and
 # names and files that are not what they seem: each case runs a shell
 # snippet with $sim set, and names the exit code, the stream and a line
-# that stream must hold.
+# that stream must hold. The rows of the table at the end (limits and
+# signals) name the whole of standard error and every file left.
 #   sim_streams.sh PATH/TO/rollumo-sim [--no-memory-limit]
 # The memory limit is left out under AddressSanitizer, whose shadow memory
 # alone is larger than any limit worth setting.
 set -uo pipefail
-export sim=$1
+export sim=$(realpath "$1")
 limit=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -126,29 +127,50 @@ if command -v script > /dev/null; then
     [ "$rc" = 0 ] || { echo "FAIL: at a terminal, after the end: $rc (124: still waiting)"; failures=$((failures + 1)); }
 fi
 
-# --- Rows with the whole of standard error and every file left: each
-#     snippet runs in a folder of its own, and names the files it must
-#     leave (NAME=same:FILE byte for byte the file of $work, NAME any).
+# --- Limits and signals, a table: each row runs its snippet in a folder of
+#     its own and names the exit code, the whole of standard error and
+#     every file the folder holds afterwards, with what each must hold:
+#     NAME=same:FIXTURE (byte for byte), NAME=size:BYTES, or NAME (any).
+fix=$work/fixtures
+mkdir "$fix"
+export fix
+printf 'event: load frmstart\nevent: show frmstart\nlives = 0\n' > "$fix/one.out"
+printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\nkeydown 38\ntick 200\ntick frmgameover.Timer1 2000000000\n' \
+    > "$fix/long.sim"
+# What it prints before its last line, which prints nothing.
+sed '$d' "$fix/long.sim" | "$sim" - > "$fix/long.out"
+# Waits (up to 10 s) until process PID has its own handler of SIGTERM.
+catching() {
+    local caught
+    for _ in $(seq 200); do
+        caught=$(sed -n "s/^SigCgt:\t//p" "/proc/$1/status" 2> /dev/null) || return 0
+        [ -n "$caught" ] && [ $((0x$caught & 0x4000)) -ne 0 ] && return 0
+        sleep 0.05
+    done
+}
+export -f catching
+# A job started with & in a script ignores SIGINT; one started from a
+# terminal does not.
+export signals="env --default-signal=INT,HUP,TERM"
 n=0
 row() { # NAME EXIT STDERR FILES SNIPPET
     local name=$1 want_rc=$2 want_err=$3 files=$4 snippet=$5
-    local dir=$work/rows/$((n += 1))
+    local dir=$work/rows/$((n += 1)) rc=0 why=() entry
     mkdir -p "$dir"
-    local rc=0
-    (cd "$dir" && bash -c "$snippet" > /dev/null 2> "$work/err") || rc=$?
-    local why=()
+    (cd "$dir" && bash -c "$snippet" > /dev/null 2> "$work/row.err") || rc=$?
     [ "$rc" -eq "$want_rc" ] || why+=("exit $rc, want $want_rc")
-    [ "$(cat "$work/err")" = "$want_err" ] || why+=("stderr '$(head -c 600 "$work/err")', want '$want_err'")
-    local want_names=() entry
-    for entry in $files; do want_names+=("${entry%%=*}"); done
-    local got want
+    [ "$(cat "$work/row.err")" = "$want_err" ] || why+=("stderr '$(head -c 300 "$work/row.err")', want '$want_err'")
+    local want=() got
+    for entry in $files; do want+=("${entry%%=*}"); done
     got=$(ls -A "$dir" | sort | tr '\n' ' ')
-    want=$(printf '%s\n' "${want_names[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
-    [ "$got" = "$want" ] || why+=("files '$got', want '$want'")
+    [ "$got" = "$(printf '%s\n' "${want[@]}" | sed '/^$/d' | sort | tr '\n' ' ')" ] || why+=("files '$got', want '${want[*]}'")
     for entry in $files; do
-        local check=${entry#*=}
-        [ "$check" = "$entry" ] && continue
-        cmp -s "$dir/${entry%%=*}" "$work/${check#same:}" || why+=("${entry%%=*} is not ${check#same:}")
+        local file=$dir/${entry%%=*} check=${entry#*=}
+        [ "$check" = "$entry" ] || [ ! -e "$file" ] && continue
+        case ${check%%:*} in
+        same) cmp -s "$file" "$fix/${check#*:}" || why+=("${entry%%=*}: '$(head -c 200 "$file")', not ${check#*:}") ;;
+        size) [ "$(stat -c %s "$file")" -eq "${check#*:}" ] || why+=("${entry%%=*}: $(stat -c %s "$file") bytes") ;;
+        esac
     done
     if [ ${#why[@]} -gt 0 ]; then
         echo "FAIL: $name:"
@@ -168,29 +190,55 @@ row "- reads standard input" 0 '' 'out' 'echo "print lives" | "$sim" - > out && 
 # prints), which still verifies; then the same cut as a kill or a full
 # disk could cut it.
 { printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\n# checkpoint '
-  printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\ndump\n' | "$sim" | tail -n 1; } > "$work/started.sim"
-if ! "$sim" --verify "$work/started.sim" > /dev/null 2>&1; then
+  printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\ndump\n' | "$sim" | tail -n 1; } > "$fix/started.sim"
+if ! "$sim" --verify "$fix/started.sim" > /dev/null 2>&1; then
     echo "FAIL: an old recording's checkpoint (what dump prints) does not verify"; failures=$((failures + 1))
 fi
-{ cat "$work/started.sim"; printf 'tick 1'; } > "$work/torn.sim"
-{ cat "$work/started.sim"; printf 'keydown 38\ntick 13\n'; } > "$work/cut.sim"
+{ cat "$fix/started.sim"; printf 'tick 1'; } > "$fix/torn.sim"
+{ cat "$fix/started.sim"; printf 'keydown 38\ntick 13\n'; } > "$fix/cut.sim"
 row "a last line without its end" 2 'rollumo-sim: torn.sim:4: the line has no end' 'torn.sim=same:torn.sim' \
-    'cp "$work/torn.sim" . && "$sim" --verify torn.sim'
+    'cp "$fix/torn.sim" . && "$sim" --verify torn.sim'
 row "a recording that ends after a turn, before its checkpoint" 4 \
     'verify: cut.sim ends before its last checkpoint' 'cut.sim=same:cut.sim' \
-    'cp "$work/cut.sim" . && "$sim" --verify cut.sim'
+    'cp "$fix/cut.sim" . && "$sim" --verify cut.sim'
 row "a plain run takes a last line without its end" 0 '' '' 'printf "print lives" | "$sim" -'
 
 # Twenty error lines of one file, then how many more there were.
-yes "$(printf 'bogus\302\233')" | head -n 5000 > "$work/bogus.sim"
+yes "$(printf 'bogus\302\233')" | head -n 5000 > "$fix/bogus.sim"
 err20=$(for i in $(seq 20); do printf "rollumo-sim: bogus.sim:%d: unknown command 'bogus\\\\u009b'\n" "$i"; done)
 row "5000 bad lines" 2 "$err20
-rollumo-sim: bogus.sim: 4980 more errors" 'bogus.sim=same:bogus.sim' 'cp "$work/bogus.sim" . && "$sim" bogus.sim'
+rollumo-sim: bogus.sim: 4980 more errors" 'bogus.sim=same:bogus.sim' 'cp "$fix/bogus.sim" . && "$sim" bogus.sim'
 row "bytes of no script, from a pipe" 2 "$(printf '%s\n' "$err20" | sed 's/bogus\.sim:/-:/')
-rollumo-sim: -: 4980 more errors" '' '"$sim" < "$work/bogus.sim"'
+rollumo-sim: -: 4980 more errors" '' '"$sim" < "$fix/bogus.sim"'
 # Binary noise: at most 21 lines, whatever it holds.
 row "a megabyte of /dev/urandom" 0 '' '' \
     'head -c 1000000 /dev/urandom | "$sim" 2> err; [ "$(wc -l < err)" -le 21 ] && [ "$(wc -c < err)" -lt 20000 ]; r=$?; rm err; exit $r'
+
+row "output past the file-size limit" 2 'rollumo-sim: write error: File too large' 'out=size:8192' \
+    'ulimit -f 8; yes "print lives" | head -n 100000 | "$sim" - > out'
+row "a route past the file-size limit" 2 'rollumo-sim: write error: File too large' 'out=size:1024' \
+    'ulimit -f 1; "$sim" --solve easy > out'
+row "help on a full disk" 2 'rollumo-sim: write error: No space left on device' '' '"$sim" --help > /dev/full'
+for signal in TERM:143 INT:130 HUP:129; do
+    row "SIG${signal%:*} while the next line is awaited" "${signal#*:}" '' 'in.fifo out=same:one.out' \
+        'mkfifo in.fifo; { printf "print lives\n"; exec sleep 60; } > in.fifo & writer=$!
+         '"$signals"' "$sim" in.fifo > out & pid=$!
+         until grep -q lives out 2> /dev/null || ! kill -0 $pid 2> /dev/null; do sleep 0.05; done
+         kill -'"${signal%:*}"' $pid; wait $pid; rc=$?; kill $writer; exit $rc'
+done
+row "SIGTERM in a tick line of years" 143 '' 'out=same:long.out' \
+    '$signals "$sim" "$fix/long.sim" > out & pid=$!
+     catching $pid; sleep 0.5; kill -TERM $pid; wait $pid'
+row "SIGINT during a search" 130 '' 'out=size:0' \
+    '$signals "$sim" --solve hard > out & pid=$!
+     catching $pid; kill -INT $pid; wait $pid'
+# Standard output is a pipe that is no longer read, and full from the
+# start: the output cannot be flushed, so the first signal cannot end the
+# run; a second ends it at once, with its own status.
+row "a second signal while the run cannot end" 130 '' 'out.fifo' \
+    'mkfifo out.fifo; exec 3<> out.fifo; head -c 65536 /dev/zero >&3
+     yes "print lives" | '"$signals"' "$sim" - > out.fifo 3<&- & pid=$!
+     catching $pid; kill -TERM $pid; sleep 0.3; kill -INT $pid; wait $pid'
 
 [ "$failures" -eq 0 ] && echo "all stream cases pass"
 exit $((failures > 0))

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game's files and streams that go wrong, a table for each kind: the
 # replayed script, the recording, the pictures, and what messages echo of
-# them. Offscreen, no X server.
+# them, the signals that end a game, and scripts from pipes whose writer
+# holds back its next line. Offscreen, no X server (window_faults.sh has
+# the same signals and pipes in an X server).
 #   game_streams.sh PATH/TO/rollumo PATH/TO/rollumo-sim
 #
 # Each row runs a shell snippet in a folder of its own (the fixtures are in
@@ -13,6 +15,9 @@
 #   NAME=png           one whole PNG: its signature, and IEND at its end
 #   NAME=verifies      a recording that rollumo-sim --verify passes
 #   NAME=link:TARGET   a symbolic link to TARGET
+#   NAME=played        a recording that verifies and ends as a game ended
+#                      mid-play does: a tick line of played ticks, then a
+#                      checkpoint
 #   NAME               a file of any content
 set -uo pipefail
 game=$(realpath "${1:?usage: game_streams.sh PATH/TO/rollumo PATH/TO/rollumo-sim}")
@@ -46,6 +51,31 @@ printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\nset frmgame.lbltime.Capti
 printf 'click frmstart.opt(2)\nclick frmstart.cmdplay\ntick 40\n' > "$fix/hard.sim"
 : > "$fix/empty.sim"
 yes bogus | head -n 5000 > "$fix/bogus.sim"
+# Minutes of play at speed 1, for the rows that end a game part way.
+printf 'print lives\nclick frmstart.opt(0)\nclick frmstart.cmdplay\ntick 100000\n' > "$fix/minutes.sim"
+printf 'click frmstart.opt(0)\nclick frmstart.cmdplay\ntick 10\nprint lives\n' > "$fix/short_print.sim"
+# Impossible, Play!, up into the wall: the one life lost, 17 KB of
+# recording.
+printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\nkeydown 38\ntick 200\n' > "$fix/lost.sim"
+
+# In the rows: waits for the recording FILE to hold its first checkpoint
+# (the game has begun) while process PID runs.
+begun() {
+    until grep -q '^# checkpoint ' "$1" 2> /dev/null || ! kill -0 "$2" 2> /dev/null; do sleep 0.05; done
+}
+# Waits (up to 10 s) until process PID has its own handler of SIGTERM.
+catching() {
+    local caught
+    for _ in $(seq 200); do
+        caught=$(sed -n "s/^SigCgt:\t//p" "/proc/$1/status" 2> /dev/null) || return 0
+        [ -n "$caught" ] && [ $((0x$caught & 0x4000)) -ne 0 ] && return 0
+        sleep 0.05
+    done
+}
+# A job started with & in a script ignores SIGINT; a game started from a
+# terminal does not.
+export signals="env --default-signal=INT,HUP,TERM"
+export -f begun catching
 
 failures=0
 n=0
@@ -80,6 +110,12 @@ row() { # NAME EXIT STDERR FILES SNIPPET
                  [ "$(tail -c 8 "$file" | head -c 4)" = IEND ] || why+=("${entry%%=*}: $size bytes, not a whole PNG") ;;
         verifies) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${entry%%=*}: does not verify") ;;
         link) [ "$(readlink "$file")" = "$arg" ] || why+=("${entry%%=*}: not a link to $arg") ;;
+        played) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${entry%%=*}: does not verify")
+                # Whole reads: a reader that stops early would break the
+                # writer's pipe, and pipefail would count it.
+                [[ "$(tail -n 1 "$file")" == "# checkpoint "* ]] &&
+                    [[ "$(tail -n 2 "$file" | sed -n 1p)" =~ ^tick\ [1-9][0-9]*$ ]] ||
+                    why+=("${entry%%=*}: does not end on played ticks and a checkpoint: $(tail -n 2 "$file" | cut -c1-60 | tr '\n' '|')") ;;
         esac
     done
     if [ ${#why[@]} -gt 0 ]; then
@@ -229,6 +265,93 @@ row "an option with a control, in a recording's header" 0 '' \
     "rec.sim=verifies $(printf 's\001')-frmgame.png=png" \
     '"$game" --record rec.sim --replay "$fix/short.sim" --speed 0 --screenshot "$(printf "s\001")" &&
      [ "$(sed -n 3p rec.sim)" = "# options: --record rec.sim --replay $fix/short.sim --speed 0 --screenshot \$'"'"'s\\x01'"'"'" ]'
+
+# --- Limits and signals: a file at its size limit stops the recording,
+#     not the game; SIGTERM, SIGINT and SIGHUP end it as its own end does,
+#     the recording finished and the output flushed, with 128 + the signal.
+row "a recording past the file-size limit stops; the game goes on" 0 \
+    'rollumo: recording to r.sim stopped: File too large' "r.sim=$recorded shot-frmgameover.png=png" \
+    'ulimit -f 16; "$game" --record r.sim --replay "$fix/lost.sim" --speed 0 --screenshot shot'
+for signal in TERM:143 INT:130 HUP:129; do
+    row "SIG${signal%:*} to a recorded replay" "${signal#*:}" '' "rec.sim=played out=text:lives_=_0" \
+        "$signals"' "$game" --record rec.sim --replay "$fix/minutes.sim" > out & pid=$!
+         begun rec.sim $pid; sleep 0.5; kill -'"${signal%:*}"' $pid; wait $pid'
+done
+row "SIGTERM to a game at its start screen: the recording ends on a checkpoint" 143 '' \
+    "rec.sim=verifies" \
+    "$signals"' "$game" --record rec.sim & pid=$!
+     until [ -s rec.sim ]; do sleep 0.05; done; sleep 0.5; kill -TERM $pid; wait $pid; rc=$?
+     [[ "$(tail -n 1 rec.sim)" == "# checkpoint "* ]] && exit $rc'
+# The recording's reader has stopped reading: the game waits in a write
+# and cannot end; a second signal ends it at once, with its own status.
+row "a second signal while the game cannot end ends it at once" 130 '' 'rec.fifo' \
+    'mkfifo rec.fifo; exec 3<> rec.fifo; head -c 65536 /dev/zero >&3
+     '"$signals"' "$game" --record rec.fifo 3<&- & pid=$!
+     catching $pid; kill -TERM $pid; sleep 0.3; kill -INT $pid; wait $pid'
+
+# --- Standard streams: written as they are; only a regular file named
+#     on the command line is replaced whole.
+row "a recording to /dev/stdout appends to the log the shell appends to" 0 '' "games.log=head:old shot-frmgame.png=png" \
+    'echo old > games.log
+     "$game" --record /dev/stdout --replay "$fix/short_print.sim" --speed 0 --screenshot shot >> games.log &&
+     grep -qx "lives = 5" games.log && sed 1d games.log | grep -v "^lives = " | "$sim" --verify - > /dev/null'
+row "a recording to - is standard output" 0 '' "out=$recorded shot-frmgame.png=png" \
+    '"$game" --record - --replay "$fix/short.sim" --speed 0 --screenshot shot > out && "$sim" --verify out > /dev/null'
+row "a recording to /dev/stderr" 0 '' "shot-frmgame.png=png" \
+    '"$game" --record /dev/stderr --replay "$fix/short.sim" --speed 0 --screenshot shot 2>&1 > /dev/null |
+     "$sim" --verify - > /dev/null'
+row "a recording to a descriptor that is not open" 2 'rollumo: cannot create /dev/fd/7: Bad file descriptor' '' \
+    '"$game" --record /dev/fd/7 --replay "$fix/short.sim" --speed 0 --screenshot shot'
+row "a recording to a descriptor open only to read" 2 'rollumo: cannot create /dev/fd/7: Bad file descriptor' \
+    'in=same:one.sim' \
+    'cp "$fix/one.sim" in; "$game" --record /dev/fd/7 --replay "$fix/short.sim" --speed 0 --screenshot shot 7< in'
+
+# --- Two outputs of one run in one file.
+row "a recording named as one of the pictures" 2 \
+    'rollumo: --record and --screenshot name the same file: shot-frmgame.png' '' \
+    '"$game" --record shot-frmgame.png --replay "$fix/short.sim" --speed 0 --screenshot shot'
+row "a recording named as a picture, by another path" 2 \
+    'rollumo: --record and --screenshot name the same file: pics/../shot-frmstart.png' 'pics' \
+    'mkdir pics && "$game" --record ./shot-frmstart.png --replay "$fix/short.sim" --speed 0 --screenshot pics/../shot'
+row "a recording through a link to a picture that is there" 2 \
+    'rollumo: --record and --screenshot name the same file: shot-frmgame.png' \
+    'shot-frmgame.png=same:old.png rec.sim=link:shot-frmgame.png' \
+    'cp "$fix/old.png" shot-frmgame.png && ln -s shot-frmgame.png rec.sim &&
+     "$game" --record rec.sim --replay "$fix/short.sim" --speed 0 --screenshot shot'
+
+# --- Qt's own messages and settings: escaped, and held to the game's
+#     ranges.
+row "a style name with terminal controls" 0 \
+    "QApplication: invalid style override 'x\\u001b]0;title\\u0007' passed, ignoring it.\\n\\tAvailable styles: Windows, Fusion" \
+    'shot-frmstart.png=png' \
+    '"$game" -style "$(printf "x\033]0;title\007")" --replay "$fix/one.sim" --speed 0 --screenshot shot > /dev/null'
+row "QT_STYLE_OVERRIDE with terminal controls" 0 \
+    "QApplication: invalid style override 'x\\u009b2J' passed, ignoring it.\\n\\tAvailable styles: Windows, Fusion" \
+    'shot-frmstart.png=png' \
+    'QT_STYLE_OVERRIDE="$(printf "x\302\2332J")" "$game" --replay "$fix/one.sim" --speed 0 --screenshot shot > /dev/null'
+for factor in 40 0 100 0.49 4.01 two; do
+    row "QT_SCALE_FACTOR=$factor" 2 "rollumo: QT_SCALE_FACTOR=$factor: the factor must be from 0.5 to 4" '' \
+        'QT_SCALE_FACTOR='"$factor"' "$game" --replay "$fix/one.sim" --speed 0 --screenshot shot'
+done
+row "QT_SCALE_FACTOR with terminal controls" 2 \
+    'rollumo: QT_SCALE_FACTOR=9\u001b[2J: the factor must be from 0.5 to 4' '' \
+    'QT_SCALE_FACTOR="$(printf "9\033[2J")" "$game" --replay "$fix/one.sim" --speed 0 --screenshot shot'
+row "QT_SCALE_FACTOR in the range" 0 '' 'shot-frmstart.png=png' \
+    'QT_SCALE_FACTOR=0.5 "$game" --replay "$fix/one.sim" --speed 0 --screenshot shot > /dev/null'
+row "--scale wins over QT_SCALE_FACTOR" 0 '' 'shot-frmstart.png=png' \
+    'QT_SCALE_FACTOR=40 "$game" --scale 1 --replay "$fix/one.sim" --speed 0 --screenshot shot > /dev/null &&
+     # 555 by 383 pixels, as at the factor 1.
+     [ "$(od -An -tu1 -j16 -N8 shot-frmstart.png | tr -s " ")" = " 0 0 2 43 0 0 1 127" ]'
+
+# --- Scripts whose writer holds back the next line: the windows never
+#     wait for it. Each writer holds its pipe open for a minute.
+row "a ghost FIFO with one line: the game ends at once" 0 '' 'ghost.fifo' \
+    'mkfifo ghost.fifo; { printf "click frmstart.opt(0)\n"; exec sleep 60; } > ghost.fifo & writer=$!
+     timeout 20 "$game" --replay "$fix/quit.sim" --ghost ghost.fifo; rc=$?; kill $writer; exit $rc'
+row "a replayed FIFO: lines run as they come" 0 '' 'replay.fifo out=text:lives_=_5 shot-frmgame.png=png' \
+    'mkfifo replay.fifo
+     { printf "click frmstart.opt(0)\nclick frmstart.cmdplay\n"; sleep 0.5; printf "tick 5\nprint lives\n"; } > replay.fifo &
+     timeout 20 "$game" --replay replay.fifo --speed 0 --screenshot shot > out'
 
 [ "$failures" -eq 0 ] && echo "all $n rows pass"
 exit $((failures > 0))

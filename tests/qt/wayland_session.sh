@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# wayland_session.sh PATH/TO/rollumo PATH/TO/APP_ID.desktop [RUNS]: the
+# wayland_session.sh PATH/TO/rollumo PATH/TO/APP_ID.desktop [RUNS [CLOSES]]: the
 # game on Qt's Wayland platform under a headless Weston of its own
 # (software rendering, no X server), as the client's own protocol log
 # (WAYLAND_DEBUG) tells it:
@@ -15,11 +15,17 @@
 #   taken by a second Weston's screenshooter a few ticks apart during a
 #   slow replay, differ, and each is the offscreen picture of the play
 #   window at one tick of the same replay, the later one at a later tick;
+# - the play window closed by the replay, CLOSES times (default 50): each
+#   run ends by itself with exit status 0 and nothing on standard error,
+#   its recording closed with the close and a checkpoint after it (Qt's
+#   Wayland plugin could wait for ever on its event thread while the
+#   display was taken down); a run that hangs fails at a generous timeout,
+#   and the slowest exit is reported;
 # - when the compositor dies under a running game, the game says so in one
 #   line and exits with status 1.
 set -uo pipefail
-usage="usage: wayland_session.sh PATH/TO/rollumo PATH/TO/APP_ID.desktop [RUNS]"
-game=${1:?$usage} entry=${2:?$usage} runs=${3:-20}
+usage="usage: wayland_session.sh PATH/TO/rollumo PATH/TO/APP_ID.desktop [RUNS [CLOSES]]"
+game=${1:?$usage} entry=${2:?$usage} runs=${3:-20} closes=${4:-50}
 app_id=$(basename "$entry" .desktop)
 work=$(mktemp -d)
 chmod 700 "$work"
@@ -204,6 +210,28 @@ play_pictures() {
     echo "play area in the compositor's pictures: tick ${ticks[0]}, then tick ${ticks[1]}"
 }
 play_pictures
+# The play window closed, again and again, each run recording.
+printf '%s\n' 'click frmstart.opt(0)' 'click frmstart.cmdplay' 'tick 20' 'close frmgame' > "$work/close.sim"
+slowest=0 good=0
+for run in $(seq "$closes"); do
+    rec=$work/close$run.rec
+    rc=0
+    started=$(now_us)
+    timeout 30 "$game" --record "$rec" --replay "$work/close.sim" > "$work/close.out" 2> "$work/close.err" || rc=$?
+    took_ms=$(( (($(now_us) - started) % 4294967296 + 4294967296) % 4294967296 / 1000 ))
+    [ "$took_ms" -gt "$slowest" ] && slowest=$took_ms
+    if [ "$rc" -eq 124 ]; then
+        fail "close $run: the program still ran 30 s after the play window was closed"
+    elif [ "$rc" -ne 0 ] || [ -s "$work/close.err" ]; then
+        fail "close $run: exit status $rc: $(head -n 3 "$work/close.err" | tr '\n' ' ')"
+    elif [ "$(tail -n 2 "$rec" | sed -n 1p)" != "close frmgame" ] || [[ "$(tail -n 1 "$rec")" != "# checkpoint "* ]]; then
+        fail "close $run: the recording does not end with the close and a checkpoint: $(tail -n 2 "$rec" | cut -c1-60 | tr '\n' '|')"
+    else
+        good=$((good + 1))
+    fi
+    rm -f "$rec"
+done
+echo "play window closed: exit 0 and a whole recording in $good of $closes runs (slowest run: $slowest ms)"
 
 # The compositor killed under a running game (the play window up, its
 # timer running once the short replay is over): one line, exit status 1.
