@@ -1,0 +1,102 @@
+#include "web/host/web_game.h"
+
+#include "app_info.h"
+#include "script/checkpoint.h"
+#include "script/line_sink.h"
+
+namespace rollumo {
+
+WebGame::WebGame(std::string options, std::function<Nanos()> wall)
+    : wall_(std::move(wall)), options_(std::move(options))
+{
+    host.attach(program);
+    recorder_ = std::make_unique<Recorder>(program, std::make_unique<MemoryLines>(lines_), messages_);
+    recorder_->writeHeader(app::version, options_);
+}
+
+WebGame::~WebGame()
+{
+    replay_.reset();
+    ghost_.reset();
+    recorder_.reset();
+}
+
+void WebGame::start(Nanos now)
+{
+    now_ = now;
+    host.setNow(now);
+    program.start();
+}
+
+void WebGame::frame(Nanos now)
+{
+    now_ = now;
+    host.setNow(now);
+    if (replay_) stepReplay();
+    else host.frame();
+}
+
+void WebGame::replay(std::string text, const std::string& /*name*/, double speed)
+{
+    replay_ = std::make_unique<Replay>(program, nowhere_, messages_, std::move(text), speed, now_, wall_);
+    host.setScripted(true);
+}
+
+void WebGame::stepReplay()
+{
+    Replay& r = *replay_;
+    r.pace.beginSlice();
+    bool ticked = false;
+    while (!r.runner.stopped()) {
+        r.runner.continueTicks();
+        if (r.runner.ticking()) break;
+        if (r.pace.sliceOver()) break;
+        // A box the script opened is the script's to answer.
+        host.boxClosed();
+        if (!r.runner.runNext(r.script)) {
+            // The script has run out: the player takes over.
+            host.setScripted(false);
+            replay_.reset();
+            break;
+        }
+        ticked = true;
+    }
+    (void)ticked;
+    if (!host.ended()) host.sync();
+}
+
+void WebGame::ghost(std::string text)
+{
+    ghost_ = std::make_unique<Ghost>(program, std::make_unique<std::istringstream>(std::move(text)), messages_);
+    host.setOverlay([this] { return ghost_ ? ghost_->ball() : std::nullopt; });
+    host.sync();
+}
+
+std::string WebGame::recording()
+{
+    // A new recorder from here on writes the ticks the old one held back;
+    // two tick lines play as one.
+    recorder_.reset();
+    recorder_ = std::make_unique<Recorder>(program, std::make_unique<MemoryLines>(lines_), messages_);
+    std::string text;
+    for (const std::string& line : lines_) {
+        text += line;
+        text += '\n';
+    }
+    // The state as it is now, so that a game saved before anything turned
+    // its course still has a checkpoint to verify.
+    if (!program.lifecycle.ended()) {
+        text += checkpointLine(program);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string WebGame::takeMessages()
+{
+    std::string text = messages_.str();
+    messages_.str({});
+    return text;
+}
+
+} // namespace rollumo
