@@ -48,11 +48,17 @@ void WebGame::stepReplay()
     r.pace.beginSlice();
     bool ticked = false;
     while (!r.runner.stopped()) {
+        // A box the script opened shows a moment (a second at speed 1),
+        // then the script answers it.
+        if (host.boxOpen()) {
+            if (!r.boxSince) r.boxSince = now_;
+            if (now_ - *r.boxSince < r.boxShows) break;
+            r.boxSince.reset();
+            host.boxClosed();
+        }
         r.runner.continueTicks();
         if (r.runner.ticking()) break;
         if (r.pace.sliceOver()) break;
-        // A box the script opened is the script's to answer.
-        host.boxClosed();
         if (!r.runner.runNext(r.script)) {
             // The script has run out: the player takes over.
             host.setScripted(false);

@@ -11,7 +11,9 @@
 #include "web/host/page_pace.h"
 #include "web/host/web_host.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,9 +56,12 @@ private:
         std::istringstream script;
         ScriptRunner runner;
         PagePace pace;
+        Nanos boxShows = 0; // how long a box shows before the script answers it
+        std::optional<Nanos> boxSince;
         Replay(Program& program, std::ostream& out, std::ostream& err, std::string text, double speed, const Nanos& now,
                std::function<Nanos()> wall)
-            : script(std::move(text)), runner(program, out, err), pace(speed, now, std::move(wall))
+            : script(std::move(text)), runner(program, out, err), pace(speed, now, std::move(wall)),
+              boxShows(speed > 0 ? static_cast<Nanos>(std::min(1e9 / speed, 1e9 * 86'400)) : 0)
         {
             runner.setPace(&pace);
         }

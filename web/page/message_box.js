@@ -26,12 +26,14 @@ export function showMessageBox({ text, title, style }, heldKeys, onClosed) {
   icon.setAttribute('role', 'img');
   icon.setAttribute('aria-label', '');
   icon.innerHTML = ICONS[style & 0x70] ?? ICONS[48];
+  icon.firstChild.setAttribute('aria-hidden', 'true');
   const message = document.createElement('p');
   message.textContent = text;
   message.style.margin = '0';
   body.append(icon, message);
   const buttons = document.createElement('div');
   buttons.className = 'buttons';
+  buttons.setAttribute('role', 'group');
   const ok = document.createElement('button');
   ok.type = 'button';
   ok.textContent = 'OK';

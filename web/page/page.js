@@ -23,10 +23,18 @@ function tell(text, { error = false } = {}) {
 }
 
 const rollumo = await loadRollumo();
+// An event of the player's comes after the ticks due before it: the ticks
+// that a frame would have run by now run first, so that a key lands
+// between the same two ticks whatever the frames' rhythm.
+function event(call) {
+  const now = performance.now();
+  if (!ended) apply(rollumo.frame(now));
+  apply(call(now));
+}
 const desktop = new Desktop($('desktop'), $('announcer'), {
-  click: (screen, control) => apply(rollumo.click(screen, control, performance.now())),
-  key: (screen, down, code, shift) => apply(rollumo.key(screen, down, code, shift, performance.now())),
-  close: (screen) => apply(rollumo.close(screen, performance.now())),
+  click: (screen, control) => event((now) => rollumo.click(screen, control, now)),
+  key: (screen, down, code, shift) => event((now) => rollumo.key(screen, down, code, shift, now)),
+  close: (screen) => event((now) => rollumo.close(screen, now)),
 });
 
 // What the page measures of itself, for the benchmarks.

@@ -116,11 +116,17 @@ export class Desktop {
     const entry = { screen, name, win, client, elements: [], views: [], heldAtOpen: new Set(this.held), takesKeys: true };
     for (const c of controls) this.create(entry, c);
     entry.takesKeys = !entry.elements.some((el) => el && el.matches('button, label.option'));
-    if (entry.takesKeys) {
-      client.tabIndex = 0;
-      client.setAttribute('role', 'group');
-      client.setAttribute('aria-label', caption);
-    }
+    if (entry.takesKeys) client.tabIndex = 0;
+    // Tab goes round the window's own controls, as in a desktop window.
+    win.addEventListener('keydown', (e) => {
+      if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return;
+      const stops = this.tabStops(entry);
+      if (stops.length === 0) return;
+      const at = stops.indexOf(document.activeElement);
+      const next = e.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : (at + 1) % stops.length;
+      e.preventDefault();
+      stops[next].focus();
+    });
     win.addEventListener('pointerdown', () => this.raise(entry), true);
     win.addEventListener('focusin', () => this.raise(entry));
     this.windows.set(screen, entry);
@@ -136,7 +142,7 @@ export class Desktop {
         el.className = 'shape painted';
         break;
       case 'label':
-        el = document.createElement('div');
+        el = document.createElement('p');
         el.className = 'label painted';
         break;
       case 'button':
@@ -151,8 +157,10 @@ export class Desktop {
         const input = document.createElement('input');
         input.type = 'radio';
         input.name = `${entry.name}-${parent === entry.client ? 'screen' : entry.views[c.in].name}`;
+        input.setAttribute('aria-label', c.caption);
         input.addEventListener('click', () => this.events.click(entry.screen, c.i));
         const text = document.createElement('span');
+        text.setAttribute('aria-hidden', 'true');
         el.append(input, text);
         break;
       }
@@ -196,6 +204,7 @@ export class Desktop {
         const input = el.firstChild;
         el.lastChild.textContent = c.caption;
         input.checked = c.value;
+        input.setAttribute('aria-label', c.caption);
         input.disabled = !c.enabled;
         el.style.color = c.fore;
         el.style.backgroundColor = c.back;
@@ -210,14 +219,19 @@ export class Desktop {
             el.prepend(legend);
           }
           legend.textContent = c.caption;
+          legend.setAttribute('aria-hidden', 'true');
+          el.setAttribute('aria-label', c.caption);
           legend.style.color = c.fore;
           legend.style.backgroundColor = c.back;
-        } else if (legend) {
-          legend.remove();
+        } else {
+          if (legend) legend.remove();
+          el.removeAttribute('aria-label');
         }
         el.style.backgroundColor = c.back;
         el.style.color = c.fore;
         font(el, c);
+        // Half the caption line of Liberation Sans (ascent 0.905, descent 0.212).
+        el.style.setProperty('--line-middle', px(Math.floor((Math.ceil(0.905 * c.size) + Math.ceil(0.212 * c.size)) / 2)));
         break;
       }
       default: break;
@@ -252,6 +266,26 @@ export class Desktop {
     requestAnimationFrame(() => {
       this.announcer.textContent = text;
     });
+  }
+
+  // The window's Tab stops in layout order: its buttons, and one stop for
+  // each group of option buttons (the chosen one, else the first).
+  tabStops(entry) {
+    const stops = [];
+    const groups = new Set();
+    for (const el of entry.client.querySelectorAll('button, input')) {
+      if (el.disabled || el.closest('[hidden]')) continue;
+      if (el.type === 'radio') {
+        if (groups.has(el.name)) continue;
+        groups.add(el.name);
+        const checked = entry.client.querySelector(`input[name="${CSS.escape(el.name)}"]:checked`);
+        stops.push(checked ?? el);
+      } else {
+        stops.push(el);
+      }
+    }
+    if (stops.length === 0 && entry.takesKeys) stops.push(entry.client);
+    return stops;
   }
 
   show(screen) {
