@@ -10,12 +10,14 @@ WebGame::WebGame(std::string options, std::function<Nanos()> wall)
     : wall_(std::move(wall)), options_(std::move(options))
 {
     host.attach(program);
+    program.lifecycle.observe(tickCount_);
     recorder_ = std::make_unique<Recorder>(program, std::make_unique<MemoryLines>(lines_), messages_);
     recorder_->writeHeader(app::version, options_);
 }
 
 WebGame::~WebGame()
 {
+    program.lifecycle.stopObserving(tickCount_);
     replay_.reset();
     ghost_.reset();
     recorder_.reset();

@@ -69,6 +69,18 @@ private:
 
     void stepReplay();
 
+    // Counts the ticks the lifecycle handles, whoever brings them (the
+    // timers or a replay), for the page's measures.
+    struct TickCount final : EventObserver {
+        WebHost& host;
+        explicit TickCount(WebHost& h) : host(h) {}
+        void delivering(const LifecycleEvent& /*event*/) override {}
+        void handled(const LifecycleEvent& event) override
+        {
+            if (event.kind == LifecycleEvent::Kind::Tick) host.countTicks(1, 0);
+        }
+    };
+
     std::function<Nanos()> wall_;
     std::string options_;
     std::vector<std::string> lines_;
@@ -77,6 +89,7 @@ private:
     std::ostringstream nowhere_;
     std::unique_ptr<Replay> replay_;
     std::unique_ptr<Ghost> ghost_;
+    TickCount tickCount_{host};
     Nanos now_ = 0;
 };
 

@@ -109,10 +109,21 @@ void WebHost::sync()
         for (std::size_t i = 0; i < controls.size() && i < views.size(); ++i) {
             ControlView v = viewOf(controls[i]);
             if (v == views[i]) continue;
+            ControlView moved = views[i];
+            moved.x = v.x;
+            moved.y = v.y;
+            const bool onlyMoved = moved == v;
             views[i] = std::move(v);
-            std::string json = "{\"op\":\"set\"," + screenField(s) + ",\"control\":";
-            appendJson(json, views[i], controls[i].name, i);
-            json += '}';
+            std::string json;
+            if (onlyMoved) {
+                // Most changes in play: a shape that moved, nothing else.
+                json = "{\"op\":\"move\"," + screenField(s) + ",\"i\":" + std::to_string(i) +
+                       ",\"x\":" + std::to_string(views[i].x) + ",\"y\":" + std::to_string(views[i].y) + "}";
+            } else {
+                json = "{\"op\":\"set\"," + screenField(s) + ",\"control\":";
+                appendJson(json, views[i], controls[i].name, i);
+                json += '}';
+            }
             op(std::move(json));
         }
         followTimers(s);
@@ -180,7 +191,8 @@ void WebHost::frame()
                 }
             }
             inTickBatch_ = false;
-            countTicks(run, due.dropped);
+            // The ticks run are counted as the lifecycle handles them.
+            countTicks(0, due.dropped);
             ran = ran || run > 0;
             if (ended_) return;
         }

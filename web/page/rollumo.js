@@ -3,27 +3,31 @@
 // whose every call answers with the list of what changed in its windows.
 import createRollumoCore from './rollumo-core.js';
 
-async function wasmBytes(base) {
+// Compiled as it downloads in a browser, read from disk in Node.js.
+async function instantiate(base, imports) {
   const url = new URL('rollumo-core.wasm', base);
   if (url.protocol === 'file:') {
     const { readFile } = await import('node:fs/promises');
-    return readFile(url);
+    return WebAssembly.instantiate(await readFile(url), imports);
   }
   const response = await fetch(url);
   if (!response.ok) throw new Error(`rollumo: cannot load ${url}: ${response.status} ${response.statusText}`);
-  return response.arrayBuffer();
+  return WebAssembly.instantiateStreaming(response, imports);
 }
 
 export async function loadRollumo(base = import.meta.url) {
-  const bytes = await wasmBytes(base);
-  const core = await createRollumoCore({
+  let fail;
+  const failure = new Promise((_, reject) => {
+    fail = reject;
+  });
+  const core = await Promise.race([failure, createRollumoCore({
     instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(bytes, imports).then((result) => receive(result.instance));
+      instantiate(base, imports).then((result) => receive(result.instance), fail);
       return {};
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-  });
+  })]);
   return new Rollumo(core);
 }
 

@@ -70,6 +70,7 @@ export class Desktop {
         case 'show': this.show(change.screen); break;
         case 'close': this.remove(change.screen); break;
         case 'set': this.set(change.screen, change.control); break;
+        case 'move': this.move(change); break;
         case 'refused': this.restore(change.screen); break;
         case 'ghost': this.setGhost(change.shape); break;
         default: break;
@@ -249,6 +250,18 @@ export class Desktop {
     if (c.kind === 'label' && ANNOUNCED.has(c.name) && c.visible && c.caption.trim() !== '' &&
         (!before || before.caption !== c.caption || !before.visible))
       this.announce(c.caption);
+  }
+
+  move({ screen, i, x, y }) {
+    const entry = this.windows.get(screen);
+    const el = entry?.elements[i];
+    if (!el) return;
+    const c = entry.views[i];
+    c.x = x;
+    c.y = y;
+    el.style.left = px(x);
+    el.style.top = px(y);
+    if (c.kind === 'shape' && c.fill === 'vertical') shapeLook(el, c);
   }
 
   // A refused click: the options show the model's choice again.

@@ -310,6 +310,55 @@ test('a window closed by its close button', async () => {
   return { page, wrong };
 });
 
+// A bad file is told as rollumo --replay tells it, line by line, in the
+// page and in the console, and the game goes on where it would.
+test('a bad file to replay', async () => {
+  const script = 'click frmstart.nothing\nbogus line\nclick frmstart.opt(0)\nclick frmstart.cmdplay\ntick 5\n';
+  globalThis.fixtures['bad.sim'] = script;
+  const page = await openPage('?replay=fixtures/bad.sim&speed=0');
+  await run(page, 50);
+  const wrong = [];
+  const want = nativeRun(script).err.trim().split('\n');
+  const said = page.notes.splice(0).map((n) => n.replace(/^error: /, ''));
+  if (said.join('\n') !== want.join('\n')) wrong.push(`the console said ${JSON.stringify(said)}, not ${JSON.stringify(want)}`);
+  const shown = await page.locator('#messages').textContent();
+  for (const line of want) if (!shown.includes(line)) wrong.push(`the page does not show ${line}`);
+  if ((await win(page, 'frmgame').count()) !== 1) wrong.push('the game did not go on');
+  return { page, wrong };
+});
+
+// ?scale=F draws every window at F times its size; at a device pixel
+// ratio of 2 the page is drawn at twice as many pixels, not scaled up.
+test('scale and device pixel ratio', async () => {
+  const wrong = [];
+  const page = await openPage('?scale=2');
+  const box = await win(page, 'frmstart').locator('.client').boundingBox();
+  if (box.width !== 2 * 555 || box.height !== 2 * 383) wrong.push(`at scale 2 the client is ${box.width}x${box.height}`);
+  const bad = await openPage('?scale=9');
+  if (!(await bad.locator('#messages').textContent()).includes('--scale')) wrong.push('scale 9 was not refused');
+  bad.notes.splice(0);
+  await bad.close();
+  // At ratio 2, Frame1's left edge (x 40 at scale 1): its etched lines, dark
+  // then light, one CSS pixel each, are two whole device pixels each, not a
+  // blur between them.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1400, height: 900, deviceScaleFactor: 2, mobile: false });
+  await page.goto(base);
+  await page.waitForSelector('html[data-ready]');
+  const clip = await win(page, 'frmstart').locator('.client').boundingBox();
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  if (ratio !== 2) wrong.push(`the device pixel ratio is ${ratio}`);
+  const { data } = await cdp.send('Page.captureScreenshot', { format: 'png', clip: { ...clip, scale: 1 } });
+  const shot = readPng(Buffer.from(data, 'base64'));
+  if (shot.width !== 2 * 555) wrong.push(`at ratio 2 the picture is ${shot.width} pixels wide`);
+  const y = 2 * 200;
+  const row = [];
+  for (let x = 2 * 38; x < 2 * 44; ++x) row.push(shot.rgba[(y * shot.width + x) * 4]);
+  const count = (v) => row.filter((r) => r === v).length;
+  if (count(255) !== 2 || count(128) !== 2 || count(0) !== row.length - 4) wrong.push(`Frame1's edge at ratio 2: ${row.join(' ')}`);
+  return { page, wrong };
+});
+
 // The accessibility tree of each window, as the AT-SPI test reads the
 // desktop's: the roles in the browser's words.
 function expectedTree(file) {
