@@ -109,6 +109,12 @@ void WebHost::sync()
         for (std::size_t i = 0; i < controls.size() && i < views.size(); ++i) {
             ControlView v = viewOf(controls[i]);
             if (v == views[i]) continue;
+            if (!v.visible && !views[i].visible) {
+                // Unseen before and after: nothing to draw. It is sent
+                // whole once it shows.
+                views[i] = std::move(v);
+                continue;
+            }
             ControlView moved = views[i];
             moved.x = v.x;
             moved.y = v.y;
