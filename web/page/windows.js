@@ -106,6 +106,27 @@ export class Desktop {
       this.events.close(screen);
     });
     title.append(text, close);
+    // The title bar moves the window, as a window manager's does.
+    title.addEventListener('pointerdown', (e) => {
+      if (e.target === close || e.button !== 0) return;
+      const left = parseFloat(win.style.left);
+      const top = parseFloat(win.style.top);
+      const { clientX, clientY } = e;
+      title.setPointerCapture(e.pointerId);
+      const follow = (m) => {
+        // Zoomed windows take their places in zoomed pixels.
+        win.style.left = px(Math.max(0, left + (m.clientX - clientX) / this.scale));
+        win.style.top = px(Math.max(0, top + (m.clientY - clientY) / this.scale));
+      };
+      const stop = () => {
+        title.removeEventListener('pointermove', follow);
+        title.removeEventListener('pointerup', stop);
+        title.removeEventListener('pointercancel', stop);
+      };
+      title.addEventListener('pointermove', follow);
+      title.addEventListener('pointerup', stop);
+      title.addEventListener('pointercancel', stop);
+    });
 
     const client = document.createElement('div');
     client.className = 'client';
@@ -182,6 +203,10 @@ export class Desktop {
 
   draw(entry, c, el) {
     place(el, c);
+    if (el.base) {
+      el.base = null;
+      el.style.transform = '';
+    }
     switch (c.kind) {
       case 'shape':
         shapeLook(el, c);
@@ -259,9 +284,16 @@ export class Desktop {
     const c = entry.views[i];
     c.x = x;
     c.y = y;
-    el.style.left = px(x);
-    el.style.top = px(y);
-    if (c.kind === 'shape' && c.fill === 'vertical') shapeLook(el, c);
+    if (c.kind === 'shape' && c.fill === 'vertical') {
+      place(el, c);
+      shapeLook(el, c);
+      return;
+    }
+    // A shape that moves is a layer of its own, moved by the compositor
+    // without a new layout or paint.
+    const base = el.base ?? (el.base = { x: parseFloat(el.style.left), y: parseFloat(el.style.top) });
+    el.style.willChange = 'transform';
+    el.style.transform = `translate(${x - base.x}px, ${y - base.y}px)`;
   }
 
   // A refused click: the options show the model's choice again.
