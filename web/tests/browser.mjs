@@ -327,6 +327,33 @@ test('a bad file to replay', async () => {
   return { page, wrong };
 });
 
+// ?ghost=URL races the player against a script's game from each Play!;
+// a file of another site is refused.
+test('a ghost, and files of the site only', async () => {
+  globalThis.fixtures['ghost.sim'] = readFileSync(join(site, 'routes/easy.sim'), 'utf8');
+  const page = await openPage('?ghost=fixtures/ghost.sim');
+  const wrong = [];
+  const start = win(page, 'frmstart');
+  await start.locator('[data-control="opt(0)"] input').click();
+  await start.locator('[data-control="cmdplay"]').click();
+  await run(page, 300);
+  const ghost = win(page, 'frmgame').locator('.ghost');
+  if ((await ghost.count()) !== 1) wrong.push('no ghost on the play screen');
+  else {
+    const a = await ghost.boundingBox();
+    await run(page, 300);
+    const b = await ghost.boundingBox();
+    if (a.x === b.x && a.y === b.y) wrong.push('the ghost did not move');
+  }
+  const other = await openPage('?replay=http://example.invalid/game.sim');
+  const said = await other.locator('#messages').textContent();
+  if (!said.includes('is not on this site')) wrong.push(`another site's file: ${said}`);
+  if ((await win(other, 'frmstart').count()) !== 1) wrong.push('the game did not go on');
+  other.notes.splice(0);
+  await other.close();
+  return { page, wrong };
+});
+
 // ?scale=F draws every window at F times its size; at a device pixel
 // ratio of 2 the page is drawn at twice as many pixels, not scaled up.
 test('scale and device pixel ratio', async () => {
