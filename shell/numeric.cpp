@@ -40,29 +40,26 @@ bool decimalForm(std::string_view text, bool& nonZero)
 // The C library writes and reads numbers with the decimal point of the
 // program's locale (a desktop toolkit sets the user's); the game's texts
 // always have '.'.
-char localePoint()
+std::string localePoint()
 {
     const char* point = std::localeconv()->decimal_point;
-    return point && point[0] ? point[0] : '.';
+    return point && point[0] ? point : ".";
 }
 
-std::string localized(std::string text)
+std::string replaced(const std::string& text, const std::string& from, const std::string& to)
 {
-    const char point = localePoint();
-    for (char& c : text)
-        if (c == '.') c = point;
-    return text;
+    if (from == to) return text;
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
 }
+
+std::string localized(const std::string& text) { return replaced(text, ".", localePoint()); }
 
 std::string scientific(double v, int decimals)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
-    std::string text = buf;
-    const char point = localePoint();
-    for (char& c : text)
-        if (c == point) c = '.';
-    return text;
+    return replaced(buf, localePoint(), ".");
 }
 
 bool readsBackAs(const std::string& text, double v, bool single)
