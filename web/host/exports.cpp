@@ -108,9 +108,9 @@ EMSCRIPTEN_KEEPALIVE const char* rollumo_box_closed(double nowMs)
     return changes();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* rollumo_replay(const char* text, int length, const char* name, double speed)
+EMSCRIPTEN_KEEPALIVE const char* rollumo_replay(const char* text, int length, double speed)
 {
-    if (game) game->replay(std::string(text, static_cast<std::size_t>(length)), name, speed);
+    if (game) game->replay(std::string(text, static_cast<std::size_t>(length)), speed);
     return changes();
 }
 

@@ -38,7 +38,7 @@ void WebGame::frame(Nanos now)
     else host.frame();
 }
 
-void WebGame::replay(std::string text, const std::string& /*name*/, double speed)
+void WebGame::replay(std::string text, double speed)
 {
     replay_ = std::make_unique<Replay>(program, nowhere_, messages_, std::move(text), speed, now_, wall_);
     host.setScripted(true);
@@ -48,7 +48,6 @@ void WebGame::stepReplay()
 {
     Replay& r = *replay_;
     r.pace.beginSlice();
-    bool ticked = false;
     while (!r.runner.stopped()) {
         // A box the script opened shows a moment (a second at speed 1),
         // then the script answers it.
@@ -67,9 +66,7 @@ void WebGame::stepReplay()
             replay_.reset();
             break;
         }
-        ticked = true;
     }
-    (void)ticked;
     if (!host.ended()) host.sync();
 }
 

@@ -41,7 +41,7 @@ public:
     // Plays a script in the windows at `speed` times the game's pace; the
     // player's input waits until it has run out, then the player takes
     // over. Bad lines are told as rollumo-sim tells them, on messages().
-    void replay(std::string text, const std::string& name, double speed);
+    void replay(std::string text, double speed);
     bool replaying() const { return replay_ != nullptr; }
     // Races the player against a script's game, tick for tick.
     void ghost(std::string text);

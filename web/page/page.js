@@ -175,9 +175,9 @@ async function fetchSameSite(url, option) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-function replay(bytes, name, speed) {
+function replay(bytes, speed) {
   newGame();
-  apply(rollumo.replay(bytes, name, speed));
+  apply(rollumo.replay(bytes, speed));
 }
 
 async function demo(word, speed) {
@@ -187,7 +187,7 @@ async function demo(word, speed) {
     return;
   }
   const route = await fetchSameSite(`routes/${word}.sim`, '--demo');
-  replay(route, `${word}.sim`, speed);
+  replay(route, speed);
 }
 
 function verify(bytes, name) {
@@ -203,7 +203,7 @@ async function openFile(file, mode) {
   else if (mode === 'ghost') {
     newGame();
     apply(rollumo.ghost(bytes));
-  } else replay(bytes, file.name, speedOf(query.get('speed')) ?? 1);
+  } else replay(bytes, speedOf(query.get('speed')) ?? 1);
 }
 
 function saveRecording() {
@@ -257,7 +257,7 @@ try {
     if (query.has('demo')) await demo(query.get('demo') || 'easy', speed);
     else if (query.has('replay')) {
       const url = query.get('replay');
-      replay(await fetchSameSite(url, '--replay'), url, speed);
+      replay(await fetchSameSite(url, '--replay'), speed);
     }
     if (query.has('ghost')) apply(rollumo.ghost(await fetchSameSite(query.get('ghost'), '--ghost')));
   }

@@ -96,9 +96,8 @@ export class Rollumo {
   }
   // Plays a script in the windows at `speed` (0: as fast as frames allow);
   // then the player takes over.
-  replay(script, name, speed) {
-    return this.withTexts([script, name], ([text, length], [namePtr]) =>
-      this.changes(this.core._rollumo_replay(text, length, namePtr, speed)));
+  replay(script, speed) {
+    return this.withTexts([script], ([text, length]) => this.changes(this.core._rollumo_replay(text, length, speed)));
   }
   replaying() {
     return this.core._rollumo_replaying() !== 0;
