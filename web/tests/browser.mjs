@@ -224,6 +224,36 @@ test('a saved recording verifies', async () => {
   return { page, wrong };
 });
 
+// The keys of the play window reach the game with the codes and modifier
+// bits its handlers expect, as the recording of the game shows them.
+test('key codes and modifiers', async () => {
+  const page = await openPage();
+  const start = win(page, 'frmstart');
+  await start.locator('[data-control="opt(0)"] input').click();
+  await start.locator('[data-control="cmdplay"]').click();
+  const table = [
+    ['ArrowLeft', 'keydown 37', 'keyup 37'], ['ArrowUp', 'keydown 38', 'keyup 38'],
+    ['ArrowRight', 'keydown 39', 'keyup 39'], ['ArrowDown', 'keydown 40', 'keyup 40'],
+    ['Enter', 'keydown 13', 'keyup 13'], [' ', 'keydown 32', 'keyup 32'], ['Escape', 'keydown 27', 'keyup 27'],
+    ['Tab', 'keydown 9', 'keyup 9'], ['Shift+ArrowDown', 'keydown 40 shift', 'keyup 40 shift'],
+    ['Control+ArrowUp', 'keydown 38 ctrl', 'keyup 38 ctrl'], ['Alt+ArrowLeft', 'keydown 37 alt', 'keyup 37 alt'],
+    ['Shift+Alt+ArrowRight', 'keydown 39 shift alt', 'keyup 39 shift alt'],
+  ];
+  for (const [key] of table) {
+    await page.keyboard.press(key);
+    await run(page, 20);
+  }
+  const recording = await page.evaluate(() => window.rollumoRecording());
+  // The modifier keys' own presses aside.
+  const got = recording.split('\n').filter((l) => /^key(down|up) /.test(l) && !/^key(down|up) 1[678]\b/.test(l));
+  const want = table.flatMap(([, down, up]) => [down, up]);
+  const wrong = [];
+  if (got.join('|') !== want.join('|')) wrong.push(`recorded ${got.join(', ')}`);
+  const focused = await page.evaluate(() => document.activeElement.closest('section')?.dataset.screen);
+  if (focused !== 'frmgame') wrong.push(`the focus went to ${focused} after Tab`);
+  return { page, wrong };
+});
+
 // A held key repeats as further key-downs and rolls the ball on; let go,
 // the ball stops.
 test('a held key', async () => {
