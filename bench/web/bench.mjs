@@ -3,7 +3,7 @@
 //   - work per tick batch: the main thread's time in each frame that ran
 //     ticks (the module's work and the page's DOM updates, not the
 //     browser's own style, layout and paint), median and 99th percentile,
-//     over the Easy demo played at the game's pace;
+//     over an Easy game played with real keys, and over the Easy demo;
 //   - size: what the page loads, gzipped, fonts apart;
 //   - first frame: from navigation to the start screen's first frame;
 //   - CPU: Chromium's processes, all of them, as % of one core while the
@@ -119,7 +119,42 @@ if (cpuOnly) {
     await page.close();
   }
 
-  // Work per tick batch, over the Easy demo.
+  // Work per tick batch over an Easy game played with the route's keys on
+  // the real clock (real time drifts the keys off the route's ticks, so
+  // the game may go its own way: it is a played game either way).
+  {
+    const route = readFileSync(join(site, 'routes/easy.sim'), 'utf8').split('\n');
+    const KEYS = { 37: 'ArrowLeft', 38: 'ArrowUp', 39: 'ArrowRight', 40: 'ArrowDown' };
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForSelector('html[data-ready]');
+    await page.locator('[data-control="opt(0)"] input').click();
+    await page.locator('[data-control="cmdplay"]').click();
+    const t0 = performance.now();
+    const before = await page.evaluate(() => window.rollumoStats.batches.length);
+    let ticks = 0;
+    for (const line of route) {
+      const [word, arg] = line.trim().split(/\s+/);
+      if (line.startsWith('#') || !word || word === 'click') continue;
+      if (word === 'tick') {
+        ticks += Number(arg ?? 1);
+        continue;
+      }
+      const wait = t0 + ticks * 15.625 + 4 - performance.now();
+      if (wait > 0) await sleep(wait);
+      if (word === 'keydown') await page.keyboard.down(KEYS[arg]);
+      else await page.keyboard.up(KEYS[arg]);
+      if ((await page.locator('section.window[data-screen="frmgame"]').count()) === 0) break;
+    }
+    await sleep(500);
+    const batches = (await page.evaluate(() => window.rollumoStats.batches.slice())).slice(before);
+    batches.sort((a, b) => a - b);
+    const at = (q) => batches[Math.min(batches.length - 1, Math.floor(q * batches.length))];
+    console.log(`work per tick batch over a played Easy game (${batches.length} batches): median ${at(0.5).toFixed(3)} ms, p99 ${at(0.99).toFixed(3)} ms, max ${batches[batches.length - 1].toFixed(3)} ms`);
+    await page.close();
+  }
+
+  // The same over the Easy demo, which a script drives.
   {
     const page = await context.newPage();
     await page.goto(`${url}?demo=easy`);
