@@ -131,6 +131,14 @@ setInterval(() => {
 document.addEventListener('keydown', (e) => {
   desktop.held.add(e.code);
   if (box || e.metaKey) return;
+  // Tab goes round a window's controls; F6 goes between the bar and the
+  // windows, so that the keyboard reaches everything.
+  if (e.key === 'F6' && !e.ctrlKey && !e.altKey) {
+    e.preventDefault();
+    if (desktop.focused()) $('new-game').focus();
+    else desktop.focusTop();
+    return;
+  }
   const entry = desktop.focused();
   if (!entry) return;
   if (!entry.takesKeys) {

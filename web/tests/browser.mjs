@@ -322,6 +322,12 @@ test('Tab order', async () => {
   }
   const round = [...want, ...want];
   if (seen.join('|') !== round.join('|')) wrong.push(`the focus went ${seen.join(', ')}`);
+  // F6 goes to the bar and back to the window.
+  await page.keyboard.press('F6');
+  if ((await page.evaluate(() => document.activeElement.id)) !== 'new-game') wrong.push('F6 did not reach the bar');
+  await page.keyboard.press('F6');
+  if ((await page.evaluate(() => document.activeElement.closest('section')?.dataset.screen)) !== 'frmstart')
+    wrong.push('F6 did not come back to the window');
   return { page, wrong };
 });
 
