@@ -169,7 +169,7 @@ function speedOf(text) {
   if (text === null) return 1;
   const speed = Number(text);
   if (text.trim() === '' || !Number.isFinite(speed) || (speed !== 0 && (speed < 0.000001 || speed > 1000000))) {
-    tell(`rollumo: --speed: ${text} is not a speed from 0.000001 to 1000000, or 0`, { error: true });
+    tell(`rollumo: --speed ${text}: the speed must be 0, or a number from 0.000001 to 1000000`, { error: true });
     return null;
   }
   return speed;
@@ -191,7 +191,7 @@ function replay(bytes, speed) {
 async function demo(word, speed) {
   const difficulties = ['easy', 'medium', 'hard', 'impossible'];
   if (!difficulties.includes(word)) {
-    tell(`rollumo: --demo: ${word} is not a difficulty: easy, medium, hard or impossible`, { error: true });
+    tell(`rollumo: --demo: unknown difficulty '${word}' (easy, medium, hard or impossible)`, { error: true });
     return;
   }
   const route = await fetchSameSite(`routes/${word}.sim`, '--demo');
@@ -253,7 +253,7 @@ area.addEventListener('drop', (e) => {
 // --- start ---------------------------------------------------------------------
 
 const scale = query.has('scale') ? Number(query.get('scale')) : 1;
-if (!(scale >= 0.5 && scale <= 4)) tell(`rollumo: --scale: ${query.get('scale')} is not a factor from 0.5 to 4`, { error: true });
+if (!(scale >= 0.5 && scale <= 4)) tell(`rollumo: --scale ${query.get('scale')}: the factor must be from 0.5 to 4`, { error: true });
 else desktop.setScale(scale);
 
 newGame();

@@ -398,7 +398,8 @@ test('scale and device pixel ratio', async () => {
   const box = await win(page, 'frmstart').locator('.client').boundingBox();
   if (box.width !== 2 * 555 || box.height !== 2 * 383) wrong.push(`at scale 2 the client is ${box.width}x${box.height}`);
   const bad = await openPage('?scale=9');
-  if (!(await bad.locator('#messages').textContent()).includes('--scale')) wrong.push('scale 9 was not refused');
+  if (!(await bad.locator('#messages').textContent()).includes('rollumo: --scale 9: the factor must be from 0.5 to 4'))
+    wrong.push('scale 9 was not refused as the desktop refuses it');
   bad.notes.splice(0);
   await bad.close();
   // At ratio 2, Frame1's left edge (x 40 at scale 1): its etched lines, dark
