@@ -1,5 +1,6 @@
 #include "play/playfield_layout.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace rollumo {
@@ -127,6 +128,7 @@ PlayfieldControls makeLayout()
     c.lbllevel2 = statusLabel("Level 2", {13800, 3960, 1215, 495}, green, 13.5f, C, darkBlue, true);
     c.lbllevel3 = statusLabel("level 3", {4560, 1800, 1095, 495}, red, 13.5f, C, orange, true);
     c.lbllevel3.Visible = false;
+    for (Label* value : {&c.lblscore, &c.lbllives, &c.lbllevel}) value->announced = true;
     c.gametimer = {1, true};
     return c;
 }

@@ -8,6 +8,8 @@
 #include "screens/start_screen.h"
 #include "shell/session.h"
 
+#include <array>
+
 namespace rollumo {
 
 class Program final : public Session {
@@ -24,7 +26,11 @@ public:
 
     Screen& screen(ScreenId id) override;
     Screen* screen(std::string_view name);
-    std::array<Screen*, 4> screens() { return {&frmstart, &frmhelp, &frmgame, &frmgameover}; }
+    // By id; a screen left out of the list fails to compile.
+    std::array<Screen*, kScreenCount> screens()
+    {
+        return std::to_array<Screen*>({&frmstart, &frmhelp, &frmgame, &frmgameover});
+    }
 
     void showWinner() override { frmgameover.showWinner(); }
 };

@@ -45,6 +45,7 @@ GameOverControls makeLayout()
     c.lblrank = label("", {4320, 2760, 2535, 735}, red, rankFont, Align::Left);
     c.lblwinner = label("Winner ", {840, 480, 6855, 1575}, red, Font{}, Align::Center);
     c.lblwinner.Visible = false;
+    c.lblrank.announced = true;
     c.Timer1 = {500, false};
     return c;
 }

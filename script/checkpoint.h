@@ -6,7 +6,7 @@
 #pragma once
 
 #include "program/program.h"
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // program writes a route of its own.
 #pragma once
 
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <string>
 #include <string_view>

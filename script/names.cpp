@@ -1,6 +1,7 @@
 #include "script/names.h"
 
 #include "script/value_text.h"
+#include "shell/overload.h"
 
 #include <array>
 #include <utility>
@@ -235,48 +236,53 @@ Result<void> writeValue(Program& program, const Target& t, std::string_view text
         if (!v) return tooBig(text, t.name);
         return *v;
     };
-    if (auto* position = std::get_if<Single*>(&f)) {
-        const auto v = single();
-        if (!v) return v.failure();
-        **position = *v;
-        // The tick caches the walls' contact rectangles; a position or
-        // size written here must invalidate the cache.
-        if (t.screen == ScreenId::frmgame) program.frmgame.wallsMoved();
-        return {};
-    }
-    if (auto* font = std::get_if<Font*>(&f)) {
-        const auto v = single();
-        if (!v) return v.failure();
-        if (!(*v > 0 && *v <= kMaxFontSize)) return tooBig(text, t.name);
-        (*font)->size = *v;
-        return {};
-    }
-    if (auto* color = std::get_if<Color*>(&f)) {
-        const auto v = parseColor(text);
-        if (!v) return bad("a colour (0xBBGGRR)");
-        **color = *v;
-        return {};
-    }
-    if (auto* flag = std::get_if<bool*>(&f)) {
-        const auto v = parseBool(text);
-        if (!v) return bad("true or false");
-        **flag = *v;
-        return {};
-    }
-    if (auto* caption = std::get_if<std::string*>(&f)) {
-        auto v = parseText(text);
-        if (!v) return bad("a quoted text");
-        **caption = std::move(*v);
-        return {};
-    }
-    if (auto* interval = std::get_if<i32*>(&f)) {
-        const auto v = parseInteger(text);
-        if (!v) return bad("a whole number");
-        if (*v < 0 || *v > 65535) return tooBig(text, t.name);
-        **interval = static_cast<i32>(*v);
-        return {};
-    }
-    return failure(joined("'", t.name, "' is not a property of that control"));
+    return std::visit(Overload{
+                          [&](Single* position) -> Result<void> {
+                              const auto v = single();
+                              if (!v) return v.failure();
+                              *position = *v;
+                              // The tick caches the walls' contact rectangles; a position or
+                              // size written here must invalidate the cache.
+                              if (t.screen == ScreenId::frmgame) program.frmgame.wallsMoved();
+                              return {};
+                          },
+                          [&](Font* font) -> Result<void> {
+                              const auto v = single();
+                              if (!v) return v.failure();
+                              if (!(*v > 0 && *v <= kMaxFontSize)) return tooBig(text, t.name);
+                              font->size = *v;
+                              return {};
+                          },
+                          [&](Color* color) -> Result<void> {
+                              const auto v = parseColor(text);
+                              if (!v) return bad("a colour (0xBBGGRR)");
+                              *color = *v;
+                              return {};
+                          },
+                          [&](bool* flag) -> Result<void> {
+                              const auto v = parseBool(text);
+                              if (!v) return bad("true or false");
+                              *flag = *v;
+                              return {};
+                          },
+                          [&](std::string* caption) -> Result<void> {
+                              auto v = parseText(text);
+                              if (!v) return bad("a quoted text");
+                              *caption = std::move(*v);
+                              return {};
+                          },
+                          [&](i32* interval) -> Result<void> {
+                              const auto v = parseInteger(text);
+                              if (!v) return bad("a whole number");
+                              if (*v < 0 || *v > 65535) return tooBig(text, t.name);
+                              *interval = static_cast<i32>(*v);
+                              return {};
+                          },
+                          [&](std::monostate) -> Result<void> {
+                              return failure(joined("'", t.name, "' is not a property of that control"));
+                          },
+                      },
+                      f);
 }
 
 std::string dumpJson(Program& program)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "program/program.h"
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <string>
 #include <string_view>

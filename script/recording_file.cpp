@@ -1,7 +1,7 @@
 #include "script/recording_file.h"
 
 #include "script/value_text.h"
-#include "script/write_all.h"
+#include "shell/write_all.h"
 
 #include <cerrno>
 #include <cstdlib> // mkostemp

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "script/line_sink.h"
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <memory>
 #include <string>

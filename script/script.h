@@ -5,7 +5,7 @@
 
 #include "program/program.h"
 #include "script/line_reader.h"
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <cstdint>
 #include <functional>

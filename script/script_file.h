@@ -1,7 +1,7 @@
 // Opening a script file to read, with the reason when it cannot be.
 #pragma once
 
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <fstream>
 #include <string>

@@ -79,6 +79,9 @@ struct Label : Geometry {
     Font font;
     Align align = Align::Left;
     bool Visible = true;
+    // A value the player follows as it changes (the score, not the time):
+    // assistive technology tells each change of its caption.
+    bool announced = false;
 };
 
 struct CommandButton : Geometry {

@@ -1,10 +1,26 @@
 #include "shell/lifecycle.h"
 
 #include "shell/host.h"
+#include "shell/overload.h"
 
 #include <algorithm>
 
 namespace rollumo {
+
+namespace {
+
+// A control of the chosen option's frame: an option button there is
+// selected only if it is the chosen one.
+void selectIn(const ControlRef& member, const OptionButton* chosen)
+{
+    std::visit(Overload{
+                   [&](OptionButton* o) { o->Value = o == chosen; },
+                   [](OneOf<Shape, Label, CommandButton, Frame, Timer> auto*) {},
+               },
+               member.ptr);
+}
+
+} // namespace
 
 std::optional<std::size_t> Screen::find(std::string_view controlName) const
 {
@@ -111,29 +127,26 @@ Delivery Lifecycle::click(Screen& screen, std::size_t control)
     if (!screen.loaded_) return Delivery::NotLoaded;
     if (control >= screen.live_.size()) return Delivery::NotClickable;
     const ControlRef& ref = screen.live_[control];
-    if (auto* const* button = std::get_if<CommandButton*>(&ref.ptr)) {
-        if (!(*button)->Enabled || !(*button)->Visible) return Delivery::NotClickable;
-        const std::string_view name = ref.name;
-        const LifecycleEvent event{LifecycleEvent::Kind::Click, screen, control};
-        return dispatch(&event, [&] { screen.onClick(name); });
-    }
-    if (auto* const* option = std::get_if<OptionButton*>(&ref.ptr)) {
-        if (!(*option)->Enabled || !(*option)->Visible) return Delivery::NotClickable;
-        // The option buttons of one frame are a group: selecting one clears
-        // the others.
-        const int group = ref.container;
-        OptionButton* chosen = *option;
-        const std::string_view name = ref.name;
-        const LifecycleEvent event{LifecycleEvent::Kind::Click, screen, control};
-        return dispatch(&event, [&] {
-            for (const ControlRef& other : screen.live_) {
-                if (auto* const* o = std::get_if<OptionButton*>(&other.ptr); o && other.container == group)
-                    (*o)->Value = (*o == chosen);
-            }
-            screen.onClick(name);
-        });
-    }
-    return Delivery::NotClickable;
+    const std::string_view name = ref.name;
+    const LifecycleEvent event{LifecycleEvent::Kind::Click, screen, control};
+    return std::visit(Overload{
+                          [&](CommandButton* button) {
+                              if (!button->Enabled || !button->Visible) return Delivery::NotClickable;
+                              return dispatch(&event, [&] { screen.onClick(name); });
+                          },
+                          [&](OptionButton* chosen) {
+                              if (!chosen->Enabled || !chosen->Visible) return Delivery::NotClickable;
+                              // The option buttons of one frame are a group: selecting one
+                              // clears the others.
+                              return dispatch(&event, [&] {
+                                  for (const ControlRef& other : screen.live_)
+                                      if (other.container == ref.container) selectIn(other, chosen);
+                                  screen.onClick(name);
+                              });
+                          },
+                          [](OneOf<Shape, Label, Frame, Timer> auto*) { return Delivery::NotClickable; },
+                      },
+                      ref.ptr);
 }
 
 Delivery Lifecycle::keyDown(Screen& screen, i16 keyCode, i16 shift)
@@ -158,13 +171,18 @@ Delivery Lifecycle::timerTick(Screen& screen, std::size_t timer)
     if (!screen.loaded_) return Delivery::NotLoaded;
     if (timer >= screen.live_.size()) return Delivery::NotATimer;
     const ControlRef& ref = screen.live_[timer];
-    auto* const* t = std::get_if<Timer*>(&ref.ptr);
-    if (!t) return Delivery::NotATimer;
-    if (!(*t)->Enabled) return Delivery::TimerDisabled;
-    if (!(*t)->runs()) return Delivery::TimerNoInterval;
     const std::string_view name = ref.name;
     const LifecycleEvent event{LifecycleEvent::Kind::Tick, screen, timer};
-    return dispatch(&event, [&] { screen.onTimer(name); });
+    return std::visit(
+        Overload{
+            [&](Timer* t) {
+                if (!t->Enabled) return Delivery::TimerDisabled;
+                if (!t->runs()) return Delivery::TimerNoInterval;
+                return dispatch(&event, [&] { screen.onTimer(name); });
+            },
+            [](OneOf<Shape, Label, CommandButton, OptionButton, Frame> auto*) { return Delivery::NotATimer; },
+        },
+        ref.ptr);
 }
 
 Delivery Lifecycle::close(Screen& screen)

@@ -31,7 +31,7 @@ class Lifecycle {
 public:
     explicit Lifecycle(Host& host) : host_(host) {}
     // The screens it ends with the program; set once, before start().
-    void manage(std::array<Screen*, 4> screens) { screens_ = screens; }
+    void manage(std::array<Screen*, kScreenCount> screens) { screens_ = screens; }
     // Each observer is told of every event handed to a handler, in the
     // order they began to observe, until it stops.
     void observe(EventObserver& observer) { observers_.push_back(&observer); }
@@ -64,7 +64,7 @@ private:
     void discardAll();
 
     Host& host_;
-    std::array<Screen*, 4> screens_{};
+    std::array<Screen*, kScreenCount> screens_{};
     std::vector<EventObserver*> observers_;
     bool ended_ = false;
     bool fatal_ = false;

@@ -6,6 +6,7 @@
 
 #include "shell/controls.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -16,6 +17,9 @@ namespace rollumo {
 class Session;
 
 enum class ScreenId : std::uint8_t { frmstart, frmhelp, frmgame, frmgameover };
+// How many screens there are, the last id's number plus one: the size of
+// every table with a place for each screen, by its id.
+inline constexpr std::size_t kScreenCount = static_cast<std::size_t>(ScreenId::frmgameover) + 1;
 
 struct ScreenLook {
     std::string_view name;

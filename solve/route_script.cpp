@@ -42,8 +42,7 @@ std::string noRouteLine(std::string_view difficulty, const Solution& solution)
     return line;
 }
 
-bool routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts, std::string& script,
-                 std::string& why)
+Result<std::string> routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts)
 {
     std::ostringstream events;
     HeadlessHost host(events);
@@ -56,10 +55,7 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
     playToStart(program, option);
     const std::size_t timer = *game.find("gametimer");
     for (const Step& step : solution.route) {
-        if (!game.loaded()) {
-            why = "the game ended before the route did";
-            return false;
-        }
+        if (!game.loaded()) return failure("the game ended before the route did");
         std::vector<std::pair<bool, i16>> keys;
         keysFor(game.dx, step.dx, vk::left, vk::right, keys);
         keysFor(game.dy, step.dy, vk::up, vk::down, keys);
@@ -70,20 +66,14 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
         program.lifecycle.timerTick(game, timer);
     }
     const GameState& s = program.state;
-    if (game.loaded() || !program.frmgameover.shown() || !program.frmgameover.c().lblwinner.Visible) {
-        why = "the route does not win";
-        return false;
-    }
-    if (s.squares != solution.squares || s.lives != solution.lives || s.score != solution.score) {
-        why = "the route wins with other figures than the search found";
-        return false;
-    }
+    if (game.loaded() || !program.frmgameover.shown() || !program.frmgameover.c().lblwinner.Visible)
+        return failure("the route does not win");
+    if (s.squares != solution.squares || s.lives != solution.lives || s.score != solution.score)
+        return failure("the route wins with other figures than the search found");
     // The win's tick turned the game's course, so the last line is its
     // checkpoint.
-    if (body.empty() || !body.back().starts_with("# checkpoint ")) {
-        why = "the route's recording does not end on a checkpoint";
-        return false;
-    }
+    if (body.empty() || !body.back().starts_with("# checkpoint "))
+        return failure("the route's recording does not end on a checkpoint");
 
     std::string searchTime;
     if (facts.seconds) {
@@ -105,8 +95,7 @@ bool routeScript(std::size_t option, const Solution& solution, const SearchFacts
     line("# search: " + searchTime + std::to_string(solution.statesExpanded) + " states expanded");
     for (const std::string& l : body) line(l);
     recorder.reset();
-    script = std::move(out);
-    return true;
+    return out;
 }
 
 } // namespace rollumo::solve

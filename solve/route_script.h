@@ -3,6 +3,7 @@
 // a checkpoint of the won game so that --verify checks it.
 #pragma once
 
+#include "shell/result.h"
 #include "solve/solver.h"
 
 #include <cstddef>
@@ -19,10 +20,9 @@ struct SearchFacts {
 };
 
 // Plays `solution`'s route from program start at difficulty row `option`
-// on a program of its own, and writes the script into `script`. False,
-// with why, when the route does not end in the win the solution claims.
-bool routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts, std::string& script,
-                 std::string& why);
+// on a program of its own, and gives its script; fails, saying why, when
+// the route does not end in the win the solution claims.
+Result<std::string> routeScript(std::size_t option, const Solution& solution, const SearchFacts& facts);
 
 // The line for standard error when no route wins at `difficulty`.
 std::string noRouteLine(std::string_view difficulty, const Solution& solution);

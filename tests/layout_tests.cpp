@@ -1,14 +1,17 @@
 // The layouts as data: the play screen's drawing order, the overlap test,
-// and texts that must stand exactly as written.
+// and texts that must stand exactly as written; the screens by their ids.
 #include "play/playfield_layout.h"
+#include "program/program.h"
 #include "screens/gameover_screen.h"
 #include "screens/help_screen.h"
+#include "script/headless_host.h"
 #include "shell/intersect_rect.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace rollumo {
@@ -132,6 +135,21 @@ TEST(GameOverScreen, RankTextsByScoreAndLevel)
     EXPECT_FALSE(g.lblwinner.Visible);
     EXPECT_FALSE(g.Timer1.Enabled);
     EXPECT_EQ(g.lblgameover.font.size, 8.25f);
+}
+
+TEST(Program, EachScreenHoldsThePlaceOfItsId)
+{
+    // The lifecycle and the Qt host keep one place per screen, by id.
+    std::ostringstream out;
+    HeadlessHost host(out);
+    Program program(host);
+    const auto screens = program.screens();
+    for (std::size_t i = 0; i < kScreenCount; ++i) {
+        const auto id = static_cast<ScreenId>(i);
+        ASSERT_NE(screens[i], nullptr) << i;
+        EXPECT_EQ(screens[i]->id(), id) << i;
+        EXPECT_EQ(&program.screen(id), screens[i]) << i;
+    }
 }
 
 } // namespace

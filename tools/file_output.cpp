@@ -1,6 +1,6 @@
 #include "tools/file_output.h"
 
-#include "script/write_all.h"
+#include "shell/write_all.h"
 
 namespace rollumo {
 

@@ -104,9 +104,9 @@ SimCommandLine parseSimCommandLine(std::span<const char* const> args)
                 continue;
             }
             if (auto solve = readSolveOption(args, i)) {
-                if (!solve->error.empty()) return bad(solve->error);
+                if (!*solve) return bad(solve->why());
                 out.action = SimCommandLine::Action::Solve;
-                out.solve = std::move(*solve);
+                out.solve = std::move(**solve);
                 continue;
             }
             return bad(

@@ -16,13 +16,13 @@ namespace {
 constexpr std::string_view kFlag = "--solve";
 } // namespace
 
-std::optional<SolveOption> readSolveOption(std::span<const char* const> args, std::size_t& i)
+std::optional<Result<SolveOption>> readSolveOption(std::span<const char* const> args, std::size_t& i)
 {
     const std::string_view arg = args[i];
     std::string_view word;
     if (arg == kFlag) {
         if (i + 1 >= args.size())
-            return SolveOption{0, "", "rollumo-sim: --solve needs a DIFFICULTY: easy, medium, hard or impossible"};
+            return failure("rollumo-sim: --solve needs a DIFFICULTY: easy, medium, hard or impossible");
         word = args[++i];
     } else if (arg.starts_with("--solve=")) {
         word = arg.substr(kFlag.size() + 1);
@@ -30,10 +30,9 @@ std::optional<SolveOption> readSolveOption(std::span<const char* const> args, st
         return std::nullopt;
     }
     for (std::size_t k = 0; k < kDifficulties.size(); ++k)
-        if (word == kDifficulties[k].word) return SolveOption{k, std::string(word), ""};
-    return SolveOption{0, std::string(word),
-                       "rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) +
-                           "' (easy, medium, hard or impossible)"};
+        if (word == kDifficulties[k].word) return SolveOption{k, std::string(word)};
+    return failure("rollumo-sim: --solve: unknown difficulty '" + escapedForTerminal(word) +
+                   "' (easy, medium, hard or impossible)");
 }
 
 int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
@@ -49,13 +48,13 @@ int runSolve(const SolveOption& option, std::ostream& out, std::ostream& err)
         err << solve::noRouteLine(option.word, solution) << '\n';
         return 1;
     }
-    std::string script, why;
-    if (!solve::routeScript(option.difficulty, solution,
-                            {option.word, option.timed ? std::optional(seconds) : std::nullopt}, script, why)) {
-        err << "rollumo-sim: --solve " << option.word << ": " << why << '\n';
+    const auto script = solve::routeScript(option.difficulty, solution,
+                                           {option.word, option.timed ? std::optional(seconds) : std::nullopt});
+    if (!script) {
+        err << "rollumo-sim: --solve " << option.word << ": " << script.why() << '\n';
         return 1;
     }
-    out << script;
+    out << *script;
     out.flush();
     return out ? 0 : 2;
 }

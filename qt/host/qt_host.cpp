@@ -1,9 +1,11 @@
 #include "qt/host/qt_host.h"
 
 #include "program/program.h"
+#include "qt/accessibility/accessible_screen.h"
 #include "qt/host/screen_timer.h"
 #include "qt/windows/message_box.h"
 #include "qt/windows/screen_window.h"
+#include "shell/overload.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,6 +79,8 @@ void QtHost::screenLoaded(Screen& screen)
 {
     auto* w = new ScreenWindow(*this, screen);
     windows_[slot(screen)] = w;
+    // What the screen's load sets in its labels is told as it changes.
+    announceLabelChanges(*w);
     if (overlays_[slot(screen)]) {
         w->setOverlays(overlays_[slot(screen)]);
         w->follow();
@@ -85,13 +89,16 @@ void QtHost::screenLoaded(Screen& screen)
     timers.clear();
     const auto controls = screen.controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (!std::holds_alternative<Timer*>(controls[i].ptr)) continue;
-        timers.emplace_back(new ScreenTimer(
-            i, [this] { return clockNanos(); },
-            [this, &screen, i](const TickPacer::Due& due, TickPacer::Nanos period, TickPacer::Nanos now) {
-                runTicks(screen, i, due, period, now);
-            },
-            w));
+        const auto timer = [&](Timer*) {
+            timers.emplace_back(new ScreenTimer(
+                i, [this] { return clockNanos(); },
+                [this, &screen, i](const TickPacer::Due& due, TickPacer::Nanos period, TickPacer::Nanos now) {
+                    runTicks(screen, i, due, period, now);
+                },
+                w));
+        };
+        std::visit(Overload{timer, [](OneOf<Shape, Label, CommandButton, OptionButton, Frame> auto*) {}},
+                   controls[i].ptr);
     }
     followTimers(slot(screen));
 }
@@ -104,8 +111,13 @@ void QtHost::followTimers(std::size_t slot)
     const auto controls = w->screen().controls();
     for (const auto& t : timers_[slot]) {
         if (!t) continue;
-        if (scripted_ || boxOpen_) t->stop();
-        else t->follow(*std::get<Timer*>(controls[t->controlIndex()].ptr));
+        if (scripted_ || boxOpen_) {
+            t->stop();
+            continue;
+        }
+        std::visit(Overload{[&](const Timer* timer) { t->follow(*timer); },
+                            [](OneOf<Shape, Label, CommandButton, OptionButton, Frame> auto*) {}},
+                   controls[t->controlIndex()].ptr);
     }
 }
 
@@ -194,6 +206,8 @@ void QtHost::followAll(ScreenWindow::Draw draw)
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         if (!windows_[i]) continue;
         windows_[i]->follow(draw);
+        // Screen readers hear what changed once the window shows it.
+        announceLabelChanges(*windows_[i]);
         followTimers(i);
     }
 }

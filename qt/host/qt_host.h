@@ -1,7 +1,7 @@
 // The game's host on Qt Widgets: one window per loaded screen, real
 // timers, keys and clicks handed to the lifecycle, and the message boxes.
 // It adds no rule of its own; after each handled event it brings the
-// windows in line with the model.
+// windows in line with the model, then tells screen readers what changed.
 #pragma once
 
 #include "qt/host/tick_pacer.h"
@@ -101,10 +101,10 @@ private:
 
     EndHandler onEnded_;
     Program* program_ = nullptr;
-    std::array<QPointer<ScreenWindow>, 4> windows_;
-    std::array<ScreenWindow::Overlays, 4> overlays_;
+    std::array<QPointer<ScreenWindow>, kScreenCount> windows_;
+    std::array<ScreenWindow::Overlays, kScreenCount> overlays_;
     // Each screen's timers, children of its window so that they go with it.
-    std::array<std::vector<QPointer<ScreenTimer>>, 4> timers_;
+    std::array<std::vector<QPointer<ScreenTimer>>, kScreenCount> timers_;
     QElapsedTimer clock_;
     std::function<void(const TickRecord&)> tickObserver_;
     DestroyedWindowWatch destroyedWatch_{[this](QWidget& window) { windowDestroyed(window); }};

@@ -1,11 +1,11 @@
 #include "qt/launch/application_setup.h"
 
+#include "qt/accessibility/accessible_screen.h"
+#include "qt/launch/small_scale_paint.h"
 #include "qt/launch/window_frames.h"
 #include "qt/render/font_mapping.h"
-#include "qt/windows/accessible_screen.h"
 #include "qt/windows/game_icon.h"
 #include "qt/windows/game_style.h"
-#include "qt/windows/small_scale_paint.h"
 #include "qt/x11/key_repeat.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "qt/launch/command_line.h"
 
 #include "qt/launch/demo_argument.h"
-#include "qt/launch/demo_routes.h"
+#include "qt/replay/demo_routes.h"
 #include "script/value_text.h"
 
 #include <QCommandLineParser>

@@ -75,11 +75,11 @@ DisplayFailureGuard::~DisplayFailureGuard()
     outer = nullptr;
 }
 
-std::optional<std::string> missingDisplay(bool displayNamed)
+Result<void> displayGiven(bool displayNamed)
 {
-    if (displayNamed || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return std::nullopt;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return std::nullopt;
-    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (displayNamed || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return {};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return {};
+    return failure("neither DISPLAY nor WAYLAND_DISPLAY is set");
 }
 
 void reportNoDisplay(const std::string& why)

@@ -3,9 +3,10 @@
 // turns that into one line on standard error and exit code 1.
 #pragma once
 
+#include "shell/result.h"
+
 #include <QtGlobal>
 
-#include <optional>
 #include <string>
 
 namespace rollumo {
@@ -21,9 +22,10 @@ private:
     QtMessageHandler previous_;
 };
 
-// Why no display can be opened, when that is plain before Qt tries: no
-// platform or display named and neither DISPLAY nor WAYLAND_DISPLAY set.
-std::optional<std::string> missingDisplay(bool displayNamed);
+// Fails, saying why no display can be opened, when that is plain before
+// Qt tries: no platform or display named and neither DISPLAY nor
+// WAYLAND_DISPLAY set.
+Result<void> displayGiven(bool displayNamed);
 
 // Prints "rollumo: cannot open a display: WHY".
 void reportNoDisplay(const std::string& why);

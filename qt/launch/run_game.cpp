@@ -5,11 +5,11 @@
 #include "qt/host/qt_host.h"
 #include "qt/launch/application_setup.h"
 #include "qt/launch/command_line.h"
-#include "qt/launch/demo_routes.h"
 #include "qt/launch/display_failure.h"
-#include "qt/launch/ghost_view.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
+#include "qt/replay/demo_routes.h"
+#include "qt/replay/ghost_view.h"
 #include "qt/replay/replay.h"
 #include "script/recorder.h"
 #include "script/recording_file.h"
@@ -136,8 +136,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
         recording = std::move(*claimed);
     }
 
-    if (const auto why = missingDisplay(options.displayNamed)) {
-        reportNoDisplay(*why);
+    if (const auto display = displayGiven(options.displayNamed); !display) {
+        reportNoDisplay(display.why());
         return 1;
     }
     if (options.scale) qputenv("QT_SCALE_FACTOR", QByteArray::number(*options.scale));

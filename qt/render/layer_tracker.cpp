@@ -4,6 +4,7 @@
 #include "qt/render/device_pixels.h"
 #include "qt/render/translucent_items.h"
 #include "qt/render/twips.h"
+#include "shell/overload.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -179,8 +180,10 @@ QRegion LayerTracker::changes(std::span<const ControlRef> controls, int containe
         const ControlRef& c = controls[i];
         if (c.container != container) continue;
         Entry& e = entries_[controlSlots_[i]];
-        if (auto* const* s = std::get_if<Shape*>(&c.ptr)) track(e, **s, context);
-        else if (auto* const* l = std::get_if<Label*>(&c.ptr)) track(e, **l, context);
+        // Buttons and frames are widgets; timers are not seen.
+        std::visit(Overload{[&](OneOf<Shape, Label> auto* painted) { track(e, *painted, context); },
+                            [](OneOf<CommandButton, OptionButton, Frame, Timer> auto*) {}},
+                   c.ptr);
     }
     for (std::size_t j = 0; j < overlays.size(); ++j)
         track(entries_[overlaySlots_[j]], overlays[j].shape, context, std::clamp(overlays[j].alpha, 0, 255));

@@ -69,9 +69,9 @@ void Replay::finish()
         host_.setScripted(false); // the player takes over
         return;
     }
-    std::string why;
-    picturesWritten_ = writeWindowPictures(host_, program_, *picturePrefix_, why);
-    if (!picturesWritten_) std::cerr << "rollumo: " << why << '\n';
+    const auto written = writeWindowPictures(host_, program_, *picturePrefix_);
+    picturesWritten_ = written.ok();
+    if (!written) std::cerr << "rollumo: " << written.why() << '\n';
     QCoreApplication::exit(picturesWritten_ ? 0 : 1);
 }
 

@@ -4,7 +4,7 @@
 #include "qt/host/qt_host.h"
 #include "qt/windows/screen_window.h"
 #include "script/value_text.h"
-#include "script/whole_file.h"
+#include "shell/whole_file.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 
 namespace rollumo {
 
-bool writeWindowPictures(QtHost& host, Program& program, const std::string& prefix, std::string& why)
+Result<void> writeWindowPictures(QtHost& host, Program& program, const std::string& prefix)
 {
     // Every window as the model is now and as the window system has it:
     // a window shown in the script's last moments is activated first, and
@@ -25,8 +25,7 @@ bool writeWindowPictures(QtHost& host, Program& program, const std::string& pref
         if (!w) continue;
         const std::string path = prefix + "-" + std::string(screen->name()) + ".png";
         const auto cannot = [&](const std::string& reason) {
-            why = "cannot write " + escapedForTerminal(path) + ": " + reason;
-            return false;
+            return failure("cannot write " + escapedForTerminal(path) + ": " + reason);
         };
         // Encoded in memory (a window's picture is small), then written
         // whole: a full disk leaves no half picture. The path keeps its
@@ -39,7 +38,7 @@ bool writeWindowPictures(QtHost& host, Program& program, const std::string& pref
         const auto written = writeWholeFile(path, {bytes.constData(), static_cast<std::size_t>(bytes.size())});
         if (!written) return cannot(written.why());
     }
-    return true;
+    return {};
 }
 
 } // namespace rollumo

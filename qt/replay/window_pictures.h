@@ -2,6 +2,8 @@
 // the screen (PREFIX-frmgame.png, ...), as drawn now.
 #pragma once
 
+#include "shell/result.h"
+
 #include <string>
 
 namespace rollumo {
@@ -9,7 +11,7 @@ namespace rollumo {
 class Program;
 class QtHost;
 
-// False (and why, naming the file) when a picture cannot be written.
-bool writeWindowPictures(QtHost& host, Program& program, const std::string& prefix, std::string& why);
+// Fails, saying why and naming the file, when a picture cannot be written.
+Result<void> writeWindowPictures(QtHost& host, Program& program, const std::string& prefix);
 
 } // namespace rollumo

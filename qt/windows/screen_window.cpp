@@ -5,11 +5,11 @@
 #include "qt/render/font_mapping.h"
 #include "qt/render/layer_painter.h"
 #include "qt/render/twips.h"
-#include "qt/windows/accessible_screen.h"
 #include "qt/windows/face_button.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
 #include "qt/windows/key_codes.h"
+#include "shell/overload.h"
 #include "shell/screen.h"
 
 #include <QButtonGroup>
@@ -86,25 +86,29 @@ void ScreenWindow::build()
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const ControlRef& c = controls[i];
         QWidget* parent = containerWidget(c.container);
-        QWidget* w = nullptr;
-        if (std::holds_alternative<CommandButton*>(c.ptr)) {
-            auto* b = new FaceButton(parent);
-            connect(b, &QPushButton::clicked, this, [this, i] { events_.click(screen_, i); });
-            w = b;
-        } else if (std::holds_alternative<OptionButton*>(c.ptr)) {
-            auto* o = new QRadioButton(parent);
-            o->setBackgroundRole(QPalette::Window);
-            o->setAutoFillBackground(true);
-            QButtonGroup*& group = groups_[c.container];
-            if (!group) group = new QButtonGroup(this);
-            group->addButton(o);
-            connect(o, &QRadioButton::clicked, this, [this, i] { events_.click(screen_, i); });
-            w = o;
-        } else if (std::holds_alternative<Frame*>(c.ptr)) {
-            w = new FrameBox(screen_, i, parent, &images_);
-        } else {
-            continue; // shapes and labels are painted; timers are the host's
-        }
+        QWidget* w = std::visit(
+            Overload{
+                [&](CommandButton*) -> QWidget* {
+                    auto* b = new FaceButton(parent);
+                    connect(b, &QPushButton::clicked, this, [this, i] { events_.click(screen_, i); });
+                    return b;
+                },
+                [&](OptionButton*) -> QWidget* {
+                    auto* o = new QRadioButton(parent);
+                    o->setBackgroundRole(QPalette::Window);
+                    o->setAutoFillBackground(true);
+                    QButtonGroup*& group = groups_[c.container];
+                    if (!group) group = new QButtonGroup(this);
+                    group->addButton(o);
+                    connect(o, &QRadioButton::clicked, this, [this, i] { events_.click(screen_, i); });
+                    return o;
+                },
+                [&](Frame*) -> QWidget* { return new FrameBox(screen_, i, parent, &images_); },
+                // Shapes and labels are painted; timers are the host's.
+                [](OneOf<Shape, Label, Timer> auto*) -> QWidget* { return nullptr; },
+            },
+            c.ptr);
+        if (!w) continue;
         w->setObjectName(qs(c.name));
         w->installEventFilter(this);
         children_.push_back({i, w});
@@ -149,7 +153,6 @@ void ScreenWindow::follow(Draw draw)
     if (!attached_) return;
     for (const Child& child : children_) followChild(child);
     followGroups();
-    announceLabelChanges(*this);
     const QRegion dirty = layer_.changes(screen_.controls(), -1, itemContext(), overlays());
     if (dirty.isEmpty()) return;
     if (!surface_) update(logicalCover(dirty, devicePixelRatio()));
@@ -173,30 +176,36 @@ std::span<const OverlayShape> ScreenWindow::overlays()
 void ScreenWindow::followChild(const Child& child)
 {
     const ControlRef& c = screen_.controls()[child.index];
-    if (auto* const* b = std::get_if<CommandButton*>(&c.ptr)) {
-        auto* w = static_cast<QPushButton*>(child.widget);
-        const CommandButton& m = **b;
-        const bool inside = setGeometryOf(w, m);
-        if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
-        setColors(w, QPalette::ButtonText, kWindowText, QPalette::Button, m.BackColor);
-        setFontOf(w, m.font);
-        if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
-        setShown(w, m.Visible && inside);
-    } else if (auto* const* o = std::get_if<OptionButton*>(&c.ptr)) {
-        auto* w = static_cast<QRadioButton*>(child.widget);
-        const OptionButton& m = **o;
-        const bool inside = setGeometryOf(w, m);
-        if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
-        setColors(w, QPalette::WindowText, m.ForeColor, QPalette::Window, m.BackColor);
-        setFontOf(w, m.font);
-        if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
-        setShown(w, m.Visible && inside);
-    } else if (auto* const* f = std::get_if<Frame*>(&c.ptr)) {
-        auto* w = static_cast<FrameBox*>(child.widget);
-        const bool inside = setGeometryOf(w, **f);
-        w->follow(**f);
-        setShown(w, (*f)->Visible && inside);
-    }
+    std::visit(Overload{
+                   [&](const CommandButton* b) {
+                       auto* w = static_cast<QPushButton*>(child.widget);
+                       const CommandButton& m = *b;
+                       const bool inside = setGeometryOf(w, m);
+                       if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
+                       setColors(w, QPalette::ButtonText, kWindowText, QPalette::Button, m.BackColor);
+                       setFontOf(w, m.font);
+                       if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
+                       setShown(w, m.Visible && inside);
+                   },
+                   [&](const OptionButton* o) {
+                       auto* w = static_cast<QRadioButton*>(child.widget);
+                       const OptionButton& m = *o;
+                       const bool inside = setGeometryOf(w, m);
+                       if (w->text() != qs(m.Caption)) w->setText(qs(m.Caption));
+                       setColors(w, QPalette::WindowText, m.ForeColor, QPalette::Window, m.BackColor);
+                       setFontOf(w, m.font);
+                       if (w->isEnabled() != m.Enabled) w->setEnabled(m.Enabled);
+                       setShown(w, m.Visible && inside);
+                   },
+                   [&](const Frame* f) {
+                       auto* w = static_cast<FrameBox*>(child.widget);
+                       const bool inside = setGeometryOf(w, *f);
+                       w->follow(*f);
+                       setShown(w, f->Visible && inside);
+                   },
+                   [](OneOf<Shape, Label, Timer> auto*) {}, // no widget
+               },
+               c.ptr);
 }
 
 void ScreenWindow::followGroups()
@@ -205,14 +214,16 @@ void ScreenWindow::followGroups()
     // last checked button, so it lets go while it takes the model's state.
     const auto controls = screen_.controls();
     for (const Child& child : children_) {
-        auto* const* o = std::get_if<OptionButton*>(&controls[child.index].ptr);
-        if (!o) continue;
-        auto* w = static_cast<QRadioButton*>(child.widget);
-        if (w->isChecked() == (*o)->Value) continue;
-        QButtonGroup* group = groups_[controls[child.index].container];
-        group->setExclusive(false);
-        w->setChecked((*o)->Value);
-        group->setExclusive(true);
+        const auto option = [&](const OptionButton* o) {
+            auto* w = static_cast<QRadioButton*>(child.widget);
+            if (w->isChecked() == o->Value) return;
+            QButtonGroup* group = groups_[controls[child.index].container];
+            group->setExclusive(false);
+            w->setChecked(o->Value);
+            group->setExclusive(true);
+        };
+        std::visit(Overload{option, [](OneOf<Shape, Label, CommandButton, Frame, Timer> auto*) {}},
+                   controls[child.index].ptr);
     }
 }
 

@@ -4,7 +4,7 @@
 // name and text. What reaches a screen reader over D-Bus, and the events,
 // is tests/qt/accessibility.sh's.
 #include "game_fixture.h"
-#include "qt/windows/accessible_screen.h"
+#include "qt/accessibility/accessible_screen.h"
 
 #include <QAccessible>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // --demo's forms on the command line; the line for a difficulty without a
 // route.
 #include "qt/launch/command_line.h"
-#include "qt/launch/demo_routes.h"
+#include "qt/replay/demo_routes.h"
 
 #include <QProcess>
 

@@ -3,13 +3,13 @@
 // it (the field, walls, obstacles, squares) and hidden under what covers
 // the ball, at 1 and 2 device pixels per pixel; and its place in the list
 // and its dirty regions, found as for any control.
-#include "qt/launch/ghost_view.h"
 #include "qt/render/color_conversion.h"
 #include "qt/render/device_pixels.h"
 #include "qt/render/image_cache.h"
 #include "qt/render/layer_painter.h"
 #include "qt/render/layer_tracker.h"
 #include "qt/render/twips.h"
+#include "qt/replay/ghost_view.h"
 #include "script/simulation.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,20 @@
 // Below a ratio of 1 (--scale 0.5 to 0.9) every window must show its whole
 // client area at that size: the live backing store equal to a full repaint,
 // near the picture at 1x scaled down, and a click on a control where the
-// picture shows it. Run under QT_SCALE_FACTOR 0.5, 0.75 and 0.9.
+// picture shows it. Run under QT_SCALE_FACTOR 0.5, 0.75 and 0.9. And what
+// Qt itself does below 1, which the small-scale paint filter answers.
 #include "game_fixture.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace rollumo::test {
 namespace {
@@ -217,6 +221,86 @@ TEST_F(SmallScale, AClickLandsOnTheControlThePictureShowsThere)
     const QPoint logical = (device / start.devicePixelRatio()).toPoint();
     QTest::mouseClick(start.windowHandle(), Qt::LeftButton, {}, logical);
     EXPECT_EQ(clicked.count(), 1) << "clicked at logical (" << logical.x() << ", " << logical.y() << ")";
+}
+
+// The filter stands on two things Qt 6.4 (Debian 12's 6.4.2) does, private
+// to it; an upgrade that changes either fails here, and the filter must be
+// looked at again.
+
+// 1. A painter maps no ratio below 1 (above 1 it does): the reason the
+// filter exists. Should Qt scale there, the filter stands aside and can go.
+TEST(QtBelowOne, APainterMapsNoDevicePixelRatioBelowOne)
+{
+    const struct {
+        qreal ratio, mapped;
+    } cases[] = {{0.5, 1}, {0.75, 1}, {0.9, 1}, {1, 1}, {2, 2}};
+    for (const auto& c : cases) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.setDevicePixelRatio(c.ratio);
+        QPainter p(&image);
+        EXPECT_EQ(p.deviceTransform().m11(), c.mapped) << "ratio " << c.ratio << ", Qt " << qVersion();
+    }
+}
+
+// Qt's warnings while `paint` runs.
+std::vector<std::string> warningsWhile(const std::function<void()>& paint)
+{
+    static std::vector<std::string>* seen = nullptr;
+    std::vector<std::string> out;
+    seen = &out;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && seen) seen->push_back(text.toStdString());
+        });
+    paint();
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+    return out;
+}
+
+bool anyRecursion(const std::vector<std::string>& warnings)
+{
+    for (const std::string& w : warnings)
+        if (w.find("Recursive repaint") != std::string::npos) return true;
+    return false;
+}
+
+// A widget that draws itself again inside its own paint, once asked.
+class PaintsWithinItsPaint final : public QWidget {
+public:
+    bool armed = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!armed) return;
+        armed = false;
+        QImage inner(size(), QImage::Format_RGB32);
+        render(&inner, {}, QRegion(rect()), {});
+    }
+};
+
+// 2. Qt knows a paint inside a widget's own paint by the widget's
+// WA_WState_InPaintEvent, which the filter clears around its render(): a
+// widget that paints within its own paint is warned of, and the filter's
+// render, which paints each widget within Qt's paint of it, is not.
+TEST_F(SmallScale, QtTellsAPaintWithinAPaintByTheFlagTheFilterClears)
+{
+    ScreenWindow& start = *windowOf(program.frmstart);
+    show(start);
+    ASSERT_LT(ratio(), 1);
+    const auto filtered = warningsWhile([&] { start.repaint(); });
+    EXPECT_FALSE(anyRecursion(filtered)) << "Qt " << qVersion() << " sees the filter's render as a paint in a paint";
+
+    PaintsWithinItsPaint recursing;
+    recursing.resize(40, 30);
+    recursing.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&recursing));
+    const auto nested = warningsWhile([&] {
+        recursing.armed = true;
+        recursing.repaint();
+    });
+    EXPECT_TRUE(anyRecursion(nested)) << "Qt " << qVersion() << " no longer tells a paint within a paint by the flag";
 }
 
 } // namespace

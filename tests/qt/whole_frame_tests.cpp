@@ -9,9 +9,9 @@
 // its ball must be drawn where a headless run of its script has it.
 #include "game_fixture.h"
 
-#include "qt/launch/ghost_view.h"
 #include "qt/render/color_conversion.h"
 #include "qt/render/layer_painter.h"
+#include "qt/replay/ghost_view.h"
 #include "qt/windows/frame_surface.h"
 #include "script/simulation.h"
 #include "shell/virtual_keys.h"

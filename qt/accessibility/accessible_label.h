@@ -4,7 +4,8 @@
 // screen's window and goes with it, and its interface with it.
 #pragma once
 
-#include "qt/windows/accessible_text.h"
+#include "qt/accessibility/accessible_text.h"
+#include "qt/windows/screen_window.h"
 
 #include <QAccessibleObject>
 #include <QObject>
@@ -15,7 +16,6 @@
 namespace rollumo {
 
 struct Label;
-class ScreenWindow;
 
 class PaintedLabel final : public QObject {
     Q_OBJECT

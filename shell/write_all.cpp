@@ -1,4 +1,4 @@
-#include "script/write_all.h"
+#include "shell/write_all.h"
 
 #include <cerrno>
 #include <cstring>

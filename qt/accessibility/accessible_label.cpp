@@ -1,8 +1,9 @@
-#include "qt/windows/accessible_label.h"
+#include "qt/accessibility/accessible_label.h"
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/twips.h"
 #include "qt/windows/screen_window.h"
+#include "shell/overload.h"
 #include "shell/screen.h"
 
 #include <QWidget>
@@ -19,8 +20,12 @@ const Label* PaintedLabel::model() const
     if (!window_ || !window_->attached()) return nullptr;
     const auto controls = window_->screen().controls();
     if (index_ >= controls.size()) return nullptr;
-    auto* const* label = std::get_if<Label*>(&controls[index_].ptr);
-    return label ? *label : nullptr;
+    return std::visit(
+        Overload{
+            [](const Label* label) { return label; },
+            [](OneOf<Shape, CommandButton, OptionButton, Frame, Timer> auto*) -> const Label* { return nullptr; },
+        },
+        controls[index_].ptr);
 }
 
 bool PaintedLabel::readable() const

@@ -2,7 +2,7 @@
 // interrupted or short write.
 #pragma once
 
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "qt/launch/ghost_view.h"
+#include "qt/replay/ghost_view.h"
 
 #include "program/program.h"
 #include "qt/host/qt_host.h"

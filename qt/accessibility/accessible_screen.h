@@ -2,9 +2,9 @@
 // each window a frame named by its caption, its frames groupings named by
 // theirs, and in each, in layout order, the buttons and options as Qt
 // exposes them and the painted labels a sighted player can read (shown,
-// with a caption) as static text. A change of a status label the player
-// follows (score, lives, level, rank) is told as a name change; the time
-// label, which changes all the while, is left to be read.
+// with a caption) as static text. A change of a label its layout marks
+// `announced` (a value the player follows) is told as a name change; the
+// others, the time among them, are left to be read.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -22,8 +22,9 @@ class ScreenWindow;
 // Makes Qt ask us for the interfaces of the windows, frames and labels.
 void installScreenAccessibility();
 
-// After the window has followed the model: tells assistive technology what
-// changed of its labels. Does nothing while none listens.
+// After the window has followed the model (the host calls it, the window
+// knows nothing of it): tells assistive technology what changed of its
+// labels. Does nothing while none listens.
 void announceLabelChanges(ScreenWindow& window);
 
 class ScreenAccessible final : public QAccessibleWidget {

@@ -1,6 +1,6 @@
-#include "script/whole_file.h"
+#include "shell/whole_file.h"
 
-#include "script/write_all.h"
+#include "shell/write_all.h"
 
 #include <cerrno>
 #include <cstdlib> // mkostemp

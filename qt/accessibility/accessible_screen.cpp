@@ -1,23 +1,19 @@
-#include "qt/windows/accessible_screen.h"
+#include "qt/accessibility/accessible_screen.h"
 
-#include "qt/windows/accessible_label.h"
-#include "qt/windows/accessible_text.h"
+#include "qt/accessibility/accessible_label.h"
+#include "qt/accessibility/accessible_text.h"
 #include "qt/windows/frame_box.h"
 #include "qt/windows/screen_window.h"
+#include "shell/overload.h"
 #include "shell/screen.h"
 
 #include <QLabel>
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace rollumo {
 
 namespace {
-
-// The status labels whose changes a player follows as they happen.
-constexpr std::array<std::string_view, 4> kAnnouncedLabels{"lblscore", "lbllives", "lbllevel", "lblrank"};
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -61,17 +57,20 @@ ScreenAccessible::ScreenAccessible(ScreenWindow* window) : QAccessibleWidget(win
     const auto layout = window->screen().layoutControls();
     labels_.resize(layout.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
-        if (!std::holds_alternative<Label*>(layout[i].ptr)) continue;
-        QWidget* container = window;
-        if (layout[i].container >= 0) {
-            const auto frame = qs(layout[std::size_t(layout[i].container)].name);
-            if (auto* f = window->findChild<QWidget*>(frame)) container = f;
-        }
-        Watched& w = labels_[i];
-        w.label = new PaintedLabel(*window, i, container);
-        w.told = now(*w.label);
-        w.announced = std::find(kAnnouncedLabels.begin(), kAnnouncedLabels.end(), layout[i].name) !=
-                      kAnnouncedLabels.end();
+        const auto watch = [&](const Label* label) {
+            QWidget* container = window;
+            if (layout[i].container >= 0) {
+                const auto frame = qs(layout[std::size_t(layout[i].container)].name);
+                if (auto* f = window->findChild<QWidget*>(frame)) container = f;
+            }
+            Watched& w = labels_[i];
+            w.label = new PaintedLabel(*window, i, container);
+            w.told = now(*w.label);
+            w.announced = label->announced;
+        };
+        // Only the painted labels have no widget of their own to stand for them.
+        std::visit(Overload{watch, [](OneOf<Shape, CommandButton, OptionButton, Frame, Timer> auto*) {}},
+                   layout[i].ptr);
     }
 }
 
@@ -92,12 +91,16 @@ QList<QAccessibleInterface*> ScreenAccessible::childrenOf(int container, QWidget
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const ControlRef& c = controls[i];
         if (c.container != container) continue;
-        if (std::holds_alternative<Label*>(c.ptr)) {
+        const auto painted = [&](Label*) {
             if (i < labels_.size() && labels_[i].label && labels_[i].label->readable())
                 out << QAccessible::queryAccessibleInterface(labels_[i].label.data());
-        } else if (auto* w = containerWidget->findChild<QWidget*>(qs(c.name), Qt::FindDirectChildrenOnly)) {
-            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w)) out << iface;
-        }
+        };
+        const auto widget = [&](OneOf<CommandButton, OptionButton, Frame> auto*) {
+            if (auto* w = containerWidget->findChild<QWidget*>(qs(c.name), Qt::FindDirectChildrenOnly))
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w)) out << iface;
+        };
+        // Shapes are the picture, not text; timers are not seen.
+        std::visit(Overload{painted, widget, [](OneOf<Shape, Timer> auto*) {}}, c.ptr);
     }
     return out;
 }

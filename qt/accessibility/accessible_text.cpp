@@ -1,4 +1,4 @@
-#include "qt/windows/accessible_text.h"
+#include "qt/accessibility/accessible_text.h"
 
 #include <QLabel>
 

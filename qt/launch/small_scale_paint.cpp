@@ -1,4 +1,4 @@
-#include "qt/windows/small_scale_paint.h"
+#include "qt/launch/small_scale_paint.h"
 
 #include <QGuiApplication>
 #include <QPaintEngine>
@@ -61,7 +61,9 @@ bool SmallScalePaint::eventFilter(QObject* watched, QEvent* event)
     fillBackground();
     // The widget draws itself into this painter, as into a scaled view; its
     // children come in paint events of their own. Qt counts this paint as
-    // the one under way, so it is marked done while the widget draws.
+    // the one under way, so it is marked done while the widget draws: the
+    // flag is Qt's own (no public way sets a widget's painter), and the
+    // small-scale tests fail should Qt stop telling a nested paint by it.
     drawing_ = true;
     w->setAttribute(Qt::WA_WState_InPaintEvent, false);
     // render() puts the region's corner at the offset it is given.

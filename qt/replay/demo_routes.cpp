@@ -1,4 +1,4 @@
-#include "qt/launch/demo_routes.h"
+#include "qt/replay/demo_routes.h"
 
 #include "shell/difficulty.h"
 

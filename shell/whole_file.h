@@ -4,7 +4,7 @@
 // half of one; a failed write leaves nothing behind.
 #pragma once
 
-#include "script/result.h"
+#include "shell/result.h"
 
 #include <string>
 #include <string_view>
