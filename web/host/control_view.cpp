@@ -40,6 +40,7 @@ struct Viewer {
         v.font = l->font;
         v.align = l->align;
         v.caption = l->Caption;
+        v.announced = l->announced;
     }
     void operator()(const CommandButton* b) const
     {
@@ -118,11 +119,11 @@ int twipsToPixels(double twips)
 bool ControlView::operator==(const ControlView& o) const
 {
     return kind == o.kind && container == o.container && x == o.x && y == o.y && w == o.w && h == o.h &&
-           visible == o.visible && enabled == o.enabled && value == o.value && back == o.back && fore == o.fore &&
-           shape.outline == o.shape.outline && shape.fill == o.shape.fill && shape.fillColor == o.shape.fillColor &&
-           shape.border == o.shape.border && shape.borderColor == o.shape.borderColor && font.face == o.font.face &&
-           font.size == o.font.size && font.bold == o.font.bold && font.italic == o.font.italic && align == o.align &&
-           caption == o.caption;
+           visible == o.visible && enabled == o.enabled && value == o.value && announced == o.announced &&
+           back == o.back && fore == o.fore && shape.outline == o.shape.outline && shape.fill == o.shape.fill &&
+           shape.fillColor == o.shape.fillColor && shape.border == o.shape.border &&
+           shape.borderColor == o.shape.borderColor && font.face == o.font.face && font.size == o.font.size &&
+           font.bold == o.font.bold && font.italic == o.font.italic && align == o.align && caption == o.caption;
 }
 
 ControlView viewOf(const ControlRef& control)
@@ -173,6 +174,7 @@ void appendJson(std::string& out, const ControlView& v, std::string_view name, s
     field(out, "center", boolText(v.align == Align::Center));
     field(out, "enabled", boolText(v.enabled));
     field(out, "value", boolText(v.value));
+    if (v.kind == ControlView::Kind::Label) field(out, "announced", boolText(v.announced));
     out += '}';
 }
 

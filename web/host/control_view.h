@@ -18,6 +18,7 @@ struct ControlView {
     bool visible = false;
     bool enabled = true;
     bool value = false;
+    bool announced = false; // a label whose changes a screen reader is told
     Color back = 0, fore = 0;
     ShapeLook shape;
     Font font;

@@ -7,8 +7,6 @@ const FACES = {
   'MS Sans Serif': '"Rollumo Sans", "Liberation Sans", sans-serif',
   'Agency FB': '"Rollumo Title", "OSP-DIN", "Rollumo Title Narrow", "Routed Gothic Narrow", sans-serif-condensed, sans-serif',
 };
-// The labels whose changes a screen reader is told, as the desktop tells them.
-const ANNOUNCED = new Set(['lblscore', 'lbllives', 'lbllevel', 'lblrank']);
 const HATCH = 8;
 
 function px(n) {
@@ -272,7 +270,9 @@ export class Desktop {
     entry.views[c.i] = c;
     if (!el) return;
     this.draw(entry, c, el);
-    if (c.kind === 'label' && ANNOUNCED.has(c.name) && c.visible && c.caption.trim() !== '' &&
+    // The labels their layouts mark announced are told as they change, as
+    // the desktop tells them.
+    if (c.kind === 'label' && c.announced && c.visible && c.caption.trim() !== '' &&
         (!before || before.caption !== c.caption || !before.visible))
       this.announce(c.caption);
   }
