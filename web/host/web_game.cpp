@@ -40,7 +40,7 @@ void WebGame::frame(Nanos now)
 
 void WebGame::replay(std::string text, double speed)
 {
-    replay_ = std::make_unique<Replay>(program, nowhere_, messages_, std::move(text), speed, now_, wall_);
+    replay_ = std::make_unique<Replay>(program, nowhere_, messages_, std::move(text), speed, wall_);
     host.setScripted(true);
 }
 

@@ -7,8 +7,8 @@
 #include "program/program.h"
 #include "script/ghost.h"
 #include "script/recorder.h"
+#include "script/replay_pace.h"
 #include "script/script.h"
-#include "web/host/page_pace.h"
 #include "web/host/web_host.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace rollumo {
 
 class WebGame {
 public:
-    using Nanos = TickGrid::Nanos;
+    using Nanos = TickPacer::Nanos;
 
     // `options` is what the recording's header says the game was started
     // with (the page's query); `wall` is the page's clock as it runs.
@@ -52,15 +52,18 @@ public:
     std::string takeMessages();
 
 private:
+    // How long one frame may spend on a script's lines.
+    static constexpr Nanos kFrameSlice = 8'000'000;
+
     struct Replay {
         std::istringstream script;
         ScriptRunner runner;
-        PagePace pace;
+        ReplayPace pace;
         Nanos boxShows = 0; // how long a box shows before the script answers it
         std::optional<Nanos> boxSince;
-        Replay(Program& program, std::ostream& out, std::ostream& err, std::string text, double speed, const Nanos& now,
+        Replay(Program& program, std::ostream& out, std::ostream& err, std::string text, double speed,
                std::function<Nanos()> wall)
-            : script(std::move(text)), runner(program, out, err), pace(speed, now, std::move(wall)),
+            : script(std::move(text)), runner(program, out, err), pace(speed, std::move(wall), kFrameSlice),
               boxShows(speed > 0 ? static_cast<Nanos>(std::min(1e9 / speed, 1e9 * 86'400)) : 0)
         {
             runner.setPace(&pace);

@@ -54,7 +54,7 @@ void WebHost::screenLoaded(Screen& screen)
         views.push_back(viewOf(controls[i]));
         if (i) json += ',';
         appendJson(json, views.back(), controls[i].name, i);
-        if (views.back().kind == ControlView::Kind::Timer) timers.push_back({i, TickGrid(), 0, false});
+        if (views.back().kind == ControlView::Kind::Timer) timers.push_back({i, TickPacer(kTimerStep), 0, false});
     }
     json += "]}";
     op(std::move(json));
@@ -164,8 +164,8 @@ void WebHost::followTimers(std::size_t s)
         }
         if (t.running && t.interval == model->Interval) continue;
         t.interval = model->Interval;
-        t.grid = TickGrid(TickGrid::periodOf(t.interval));
-        t.grid.restart(now_);
+        t.pacer = TickPacer(timerPeriod(t.interval));
+        t.pacer.restart(now_);
         t.running = true;
     }
 }
@@ -185,7 +185,7 @@ void WebHost::frame()
             Screen* screen = loaded_[s];
             if (!screen || k >= timers_[s].size() || !timers_[s][k].running) continue;
             const std::size_t control = timers_[s][k].control;
-            const TickGrid::Due due = timers_[s][k].grid.take(now_);
+            const TickPacer::Due due = timers_[s][k].pacer.take(now_);
             if (due.run == 0) continue;
             inTickBatch_ = true;
             int run = 0;

@@ -5,10 +5,10 @@
 // The page's clock drives the screen timers on the desktop's grid.
 #pragma once
 
+#include "program/tick_pacer.h"
 #include "shell/host.h"
 #include "shell/screen.h"
 #include "web/host/control_view.h"
-#include "web/host/tick_grid.h"
 
 #include <array>
 #include <functional>
@@ -22,7 +22,7 @@ class Program;
 
 class WebHost final : public Host {
 public:
-    using Nanos = TickGrid::Nanos;
+    using Nanos = TickPacer::Nanos;
 
     void attach(Program& program) { program_ = &program; }
 
@@ -71,7 +71,7 @@ public:
 private:
     struct ScreenTimer {
         std::size_t control;
-        TickGrid grid;
+        TickPacer pacer{kTimerStep};
         std::int32_t interval = 0;
         bool running = false;
     };
