@@ -137,7 +137,7 @@ void WebHost::sync()
     if (overlay_) {
         std::optional<ControlView> now;
         if (const auto ball = overlay_()) {
-            Shape* shape = const_cast<Shape*>(&*ball);
+            auto* shape = const_cast<Shape*>(&*ball);
             now = viewOf(ControlRef{"ghost", shape, -1});
         }
         if (now != overlayView_) {
@@ -243,8 +243,8 @@ void WebHost::setScripted(bool scripted)
 
 void WebHost::closeAll()
 {
-    for (std::size_t s = 0; s < loaded_.size(); ++s)
-        if (loaded_[s]) screenUnloaded(*loaded_[s]);
+    for (Screen* screen : loaded_)
+        if (screen) screenUnloaded(*screen);
 }
 
 void WebHost::programEnded()
