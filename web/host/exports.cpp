@@ -122,5 +122,11 @@ EMSCRIPTEN_KEEPALIVE const char* rollumo_ghost(const char* text, int length)
 
 EMSCRIPTEN_KEEPALIVE const char* rollumo_recording() { return give(game ? game->recording() : std::string()); }
 
+// The moves the last changes named, four numbers each.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* rollumo_moves()
+{
+    return game && !game->host.sentMoves().empty() ? game->host.sentMoves().data() : nullptr;
+}
+
 EMSCRIPTEN_KEEPALIVE int rollumo_replaying() { return game && game->replaying() ? 1 : 0; }
 }

@@ -13,7 +13,26 @@ std::string screenField(std::size_t slot) { return "\"screen\":" + std::to_strin
 
 } // namespace
 
-void WebHost::op(std::string json) { ops_.push_back(std::move(json)); }
+void WebHost::op(std::string json)
+{
+    // The changes keep their order: the moves before this one go first.
+    endMoves();
+    ops_.push_back(std::move(json));
+}
+
+void WebHost::move(std::size_t screen, std::size_t control, const ControlView& view)
+{
+    moves_.insert(moves_.end(),
+                  {static_cast<std::int32_t>(screen), static_cast<std::int32_t>(control), view.x, view.y});
+}
+
+void WebHost::endMoves()
+{
+    if (moves_.size() == movesTold_) return;
+    ops_.push_back("{\"op\":\"moves\",\"from\":" + std::to_string(movesTold_ / 4) +
+                   ",\"n\":" + std::to_string((moves_.size() - movesTold_) / 4) + "}");
+    movesTold_ = moves_.size();
+}
 
 std::string WebHost::takeChanges()
 {
@@ -21,6 +40,10 @@ std::string WebHost::takeChanges()
         op("{\"op\":\"ticks\",\"run\":" + std::to_string(ticksRun_) + ",\"dropped\":" + std::to_string(ticksDropped_) +
            "}");
     ticksRun_ = ticksDropped_ = 0;
+    endMoves();
+    sentMoves_.swap(moves_);
+    moves_.clear();
+    movesTold_ = 0;
     std::string out = "[";
     for (std::size_t i = 0; i < ops_.size(); ++i) {
         if (i) out += ',';
@@ -120,16 +143,14 @@ void WebHost::sync()
             moved.y = v.y;
             const bool onlyMoved = moved == v;
             views[i] = std::move(v);
-            std::string json;
             if (onlyMoved) {
                 // Most changes in play: a shape that moved, nothing else.
-                json = "{\"op\":\"move\"," + screenField(s) + ",\"i\":" + std::to_string(i) +
-                       ",\"x\":" + std::to_string(views[i].x) + ",\"y\":" + std::to_string(views[i].y) + "}";
-            } else {
-                json = "{\"op\":\"set\"," + screenField(s) + ",\"control\":";
-                appendJson(json, views[i], controls[i].name, i);
-                json += '}';
+                move(s, i, views[i]);
+                continue;
             }
+            std::string json = "{\"op\":\"set\"," + screenField(s) + ",\"control\":";
+            appendJson(json, views[i], controls[i].name, i);
+            json += '}';
             op(std::move(json));
         }
         followTimers(s);

@@ -2,6 +2,7 @@
 // page. It keeps no rule of its own. After each event it tells the page,
 // as a list of changes in JSON, what became of the windows: opened,
 // shown, closed, each control whose look changed, a message box, the end.
+// The changes of play, shapes that only moved, go as numbers beside it.
 // The page's clock drives the screen timers on the desktop's grid.
 #pragma once
 
@@ -57,8 +58,12 @@ public:
     // The half-seen ball drawn over the play screen (the ghost), if any.
     void setOverlay(std::function<std::optional<Shape>()> overlay) { overlay_ = std::move(overlay); }
 
-    // The changes since the last call, as a JSON array.
+    // The changes since the last call, as a JSON array. A run of moves is
+    // one op, {"op":"moves","from":F,"n":N}: the moves F to F+N-1 of
+    // sentMoves(), each four numbers (screen, control, x, y).
     std::string takeChanges();
+    // The moves the last takeChanges() named, until the next one.
+    const std::vector<std::int32_t>& sentMoves() const { return sentMoves_; }
     // Brings every window in line with the model and adds what changed.
     void sync();
     // Ticks run and dropped by the frames since the last call.
@@ -79,6 +84,8 @@ private:
     void followTimers(std::size_t slot);
     void stopTimers();
     void op(std::string json);
+    void move(std::size_t screen, std::size_t control, const ControlView& view);
+    void endMoves();
     void closeAll();
 
     Program* program_ = nullptr;
@@ -88,6 +95,8 @@ private:
     std::function<std::optional<Shape>()> overlay_;
     std::optional<ControlView> overlayView_;
     std::vector<std::string> ops_;
+    std::vector<std::int32_t> moves_, sentMoves_;
+    std::size_t movesTold_ = 0; // moves_ named by an op already
     Nanos now_ = 0;
     int ticksRun_ = 0;
     int ticksDropped_ = 0;

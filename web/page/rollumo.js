@@ -59,8 +59,16 @@ export class Rollumo {
     return this.core.UTF8ToString(pointer);
   }
 
+  // A run of moves comes as numbers beside the text: its op gets them as
+  // `moves`, four a move (screen, control, x, y).
   changes(pointer) {
-    return JSON.parse(this.text(pointer));
+    const changes = JSON.parse(this.text(pointer));
+    for (const change of changes) {
+      if (change.op !== 'moves') continue;
+      const at = (this.core._rollumo_moves() >> 2) + 4 * change.from;
+      change.moves = this.core.HEAP32.slice(at, at + 4 * change.n);
+    }
+    return changes;
   }
 
   // As `rollumo-sim NAME` (or `rollumo-sim --verify NAME`) runs a file that
@@ -74,8 +82,9 @@ export class Rollumo {
 
   // A new game: the program starts and shows its start screen. `options`
   // is what its recording's header names. Each call below returns the
-  // changes: [{op: 'open' | 'show' | 'close' | 'set' | 'box' | 'unbox' |
-  // 'ghost' | 'ticks' | 'refused' | 'messages' | 'end' | 'fatal', ...}].
+  // changes: [{op: 'open' | 'show' | 'close' | 'set' | 'moves' | 'box' |
+  // 'unbox' | 'ghost' | 'ticks' | 'refused' | 'messages' | 'end' | 'fatal',
+  // ...}].
   start(options, nowMs) {
     return this.withTexts([options], ([at]) => this.changes(this.core._rollumo_start(at, nowMs)));
   }

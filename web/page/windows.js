@@ -68,7 +68,11 @@ export class Desktop {
         case 'show': this.show(change.screen); break;
         case 'close': this.remove(change.screen); break;
         case 'set': this.set(change.screen, change.control); break;
-        case 'move': this.move(change); break;
+        case 'moves': {
+          const m = change.moves;
+          for (let k = 0; k < m.length; k += 4) this.move(m[k], m[k + 1], m[k + 2], m[k + 3]);
+          break;
+        }
         case 'refused': this.restore(change.screen); break;
         case 'ghost': this.setGhost(change.shape); break;
         default: break;
@@ -277,7 +281,7 @@ export class Desktop {
       this.announce(c.caption);
   }
 
-  move({ screen, i, x, y }) {
+  move(screen, i, x, y) {
     const entry = this.windows.get(screen);
     const el = entry?.elements[i];
     if (!el) return;
@@ -291,8 +295,11 @@ export class Desktop {
     }
     // A shape that moves is a layer of its own, moved by the compositor
     // without a new layout or paint.
-    const base = el.base ?? (el.base = { x: parseFloat(el.style.left), y: parseFloat(el.style.top) });
-    el.style.willChange = 'transform';
+    if (!el.base) {
+      el.base = { x: parseFloat(el.style.left), y: parseFloat(el.style.top) };
+      el.style.willChange = 'transform';
+    }
+    const { base } = el;
     el.style.transform = `translate(${x - base.x}px, ${y - base.y}px)`;
   }
 
