@@ -5,11 +5,26 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rollumo {
 namespace {
+
+// The (from, n) of each moves op in a list of changes, in order.
+std::vector<std::pair<std::size_t, std::size_t>> movesOps(const std::string& changes)
+{
+    static const std::string from = R"({"op":"moves","from":)", n = R"(,"n":)";
+    std::vector<std::pair<std::size_t, std::size_t>> ops;
+    for (std::size_t at = changes.find(from); at != std::string::npos; at = changes.find(from, at + 1)) {
+        std::size_t end = 0;
+        const std::size_t first = std::stoul(changes.substr(at + from.size()), &end);
+        const std::size_t count = std::stoul(changes.substr(at + from.size() + end + n.size()));
+        ops.emplace_back(first, count);
+    }
+    return ops;
+}
 
 TEST(WebHostChanges, EveryFrameOfPlayTellsItsMovesAsTheModelsPlaces)
 {
@@ -20,7 +35,6 @@ TEST(WebHostChanges, EveryFrameOfPlayTellsItsMovesAsTheModelsPlaces)
     game.host.click(ScreenId::frmstart, *game.program.frmstart.find("cmdplay"));
     ASSERT_NE(game.host.takeChanges().find("\"op\":\"open\""), std::string::npos);
     const auto controls = game.program.frmgame.controls();
-    const std::regex moves(R"(\{"op":"moves","from":(\d+),"n":(\d+)\})");
     std::size_t told = 0;
     // Two seconds of frames at 60 a second: the obstacles go to and fro.
     for (int frame = 1; frame <= 120; ++frame) {
@@ -30,9 +44,9 @@ TEST(WebHostChanges, EveryFrameOfPlayTellsItsMovesAsTheModelsPlaces)
         ASSERT_EQ(changes.find("\"op\":\"move\""), std::string::npos) << changes;
         const std::vector<std::int32_t>& numbers = game.host.sentMoves();
         std::size_t next = 0;
-        for (auto m = std::sregex_iterator(changes.begin(), changes.end(), moves); m != std::sregex_iterator(); ++m) {
-            EXPECT_EQ(std::stoul((*m)[1]), next) << changes; // runs follow one another
-            next += std::stoul((*m)[2]);
+        for (const auto& [first, count] : movesOps(changes)) {
+            EXPECT_EQ(first, next) << changes; // runs follow one another
+            next += count;
         }
         ASSERT_EQ(numbers.size(), 4 * next) << changes;
         for (std::size_t k = 0; k < numbers.size(); k += 4) {
