@@ -3,8 +3,13 @@
 # CMakePresets.json (build directories build, build-sanitize, build-clang,
 # build-fuzz).
 #   ./dev.sh play   build and start the game
+#   ./dev.sh web    build the game for a browser tab into build-web/site/
+#                   and serve it on http://localhost:8000 (PORT=N for another)
+#   ./dev.sh web-package   make build-web/rollumo-web-VERSION.tar.gz, the
+#                   site to put on any web server
 #   ./dev.sh test   build and run every test, again under the sanitizers,
-#                   again built with clang, then run each fuzz target for
+#                   again built with clang, the web build's tests in Node.js
+#                   and headless Chromium, then run each fuzz target for
 #                   30 seconds
 #   ./dev.sh fuzz [SECONDS]   run each fuzz target longer (default 600 s)
 #   ./dev.sh lint   run clang-tidy over the project's sources
@@ -31,12 +36,14 @@ cd "$(dirname "$0")"
 # dbus-daemon (dbus-run-session), at-spi2-core (the accessibility bus and
 # registry), libglib2.0-bin (gdbus, to start the bus) and python3-pyatspi.
 # clang-format and clang-tidy hold the sources to .clang-format and
-# .clang-tidy.
+# .clang-tidy. The web build compiles the core with emscripten and tests
+# the page in chromium, driven by playwright-core from npm (web/package-lock.json).
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
           xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
           librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev debhelper file lintian python3
           weston qt6-wayland dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi
-          clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind)
+          clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
+          emscripten nodejs chromium)
 
 install_missing() {
     local missing=()
@@ -49,6 +56,28 @@ install_missing() {
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+# npm comes with some builds of nodejs and is a package of its own in
+# Debian's; the web tests' one package is installed as the lock file pins
+# it, with no browser of its own (the system's chromium runs the tests).
+web_setup() {
+    if ! command -v npm > /dev/null; then
+        local sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm
+    fi
+    if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+        (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
+# The web build takes its demo routes from the dev build's rollumo-sim.
+build_web() {
+    build dev
+    web_setup
+    export NODE_PATH=/usr/share/nodejs
+    build web
 }
 
 jobs=${JOBS:-$(nproc)}
@@ -108,10 +137,25 @@ play)
     build dev
     exec build/app/rollumo
     ;;
+web)
+    install_missing
+    build_web
+    echo "== the site is build-web/site/"
+    exec node web/serve.mjs build-web/site "${PORT:-8000}"
+    ;;
+web-package)
+    install_missing
+    build_web
+    cmake --build --preset web --target web_package
+    ls build-web/rollumo-web-*.tar.gz
+    ;;
 test)
     install_missing
     build dev
     ctest --preset dev -j "$jobs"
+    echo "== the web build: the core in WebAssembly, the page in Chromium"
+    build_web
+    ctest --preset web -j "$jobs"
     echo "== again under AddressSanitizer and UndefinedBehaviorSanitizer"
     build asan
     ctest --preset asan -j "$jobs"
@@ -141,7 +185,7 @@ format)
     git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' | xargs -0 -r clang-format-14 -i
     ;;
 *)
-    echo "usage: ./dev.sh play | ./dev.sh test | ./dev.sh fuzz [SECONDS] | ./dev.sh lint | ./dev.sh format | ./dev.sh distros [RELEASE...]" >&2
+    echo "usage: ./dev.sh play | ./dev.sh web | ./dev.sh web-package | ./dev.sh test | ./dev.sh fuzz [SECONDS] | ./dev.sh lint | ./dev.sh format | ./dev.sh distros [RELEASE...]" >&2
     exit 2
     ;;
 esac

@@ -97,8 +97,7 @@ std::string singleText(Single v)
         std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
         return v == 0 ? "0" : buf;
     }
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return {buf, ec == std::errc() ? end : buf};
+    return shortestText(v, true);
 }
 
 std::string colorText(Color c)

@@ -61,8 +61,8 @@ inline i32 roundToInt32(double v)
 // Plain decimal text of an integer: "5", "-1500".
 std::string intText(i32 v);
 
-// A number's text with one leading '+' taken off, for from_chars, which
-// reads only '-'. A second sign ("+-5") leaves a text no number reads.
+// A number's text with one leading '+' taken off, for the readers, which
+// take only '-'. A second sign ("+-5") leaves a text no number reads.
 std::string_view withoutPlus(std::string_view text);
 
 // The finite double a text holds, signed at most once, without blanks.
@@ -75,5 +75,11 @@ double textToDouble(std::string_view text);
 // Shortest decimal text of a double: "2", not "2.0"; whole numbers up to
 // 2^53 in plain digits: "100000", not "1e+05".
 std::string doubleText(double v);
+
+// The fewest significant digits that read back as `v` (as a single when
+// `single`), the nearest such when there are several, written in plain
+// or scientific notation, whichever is shorter, plain on a tie: "0.1",
+// "1e+22", "1e-05". The same text on every build and in every locale.
+std::string shortestText(double v, bool single);
 
 } // namespace rollumo

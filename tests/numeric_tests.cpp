@@ -70,5 +70,50 @@ TEST(NumberText, RoundTripsTheTimeLabel)
         EXPECT_THROW(textToDouble(bad), FatalError) << '"' << bad << '"';
 }
 
+// The text every build writes, whatever its C++ library has: the fewest
+// digits that read back, plain or scientific by length, whole numbers with
+// their exact digits.
+TEST(NumberText, ShortestFormsAsEveryBuildWritesThem)
+{
+    struct Case {
+        double v;
+        bool single;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1, false, "0.1"},
+        {0.30000000000000004, false, "0.30000000000000004"},
+        {1e22, false, "1e+22"},
+        {1e-5, false, "1e-05"},
+        {0.0001, false, "1e-04"},
+        {0.001, false, "0.001"},
+        {123.456, false, "123.456"},
+        {-2.5e-300, false, "-2.5e-300"},
+        {5e-324, false, "5e-324"},
+        {1.7976931348623157e308, false, "1.7976931348623157e+308"},
+        {1152921504606846976.0, false, "1152921504606846976"},
+        {-0.0, false, "-0"},
+        {static_cast<double>(0.1f), true, "0.1"},
+        {static_cast<double>(1e-10f), true, "1e-10"},
+        {static_cast<double>(4138368761856.0f), true, "4138368761856"},
+        {static_cast<double>(3.4028235e38f), true, "3.4028235e+38"},
+        {static_cast<double>(1.4e-45f), true, "1e-45"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shortestText(c.v, c.single), c.text) << c.text;
+    EXPECT_EQ(doubleText(100000), "100000");
+    EXPECT_EQ(doubleText(0.5), "0.5");
+}
+
+TEST(NumberText, ReadsDecimalsOnlyAndWithinRange)
+{
+    EXPECT_EQ(readDouble("1.e5"), 100000);
+    EXPECT_EQ(readDouble(".5"), 0.5);
+    EXPECT_EQ(readDouble("+2E-3"), 0.002);
+    EXPECT_EQ(readDouble("1e-320"), 1e-320); // subnormal, still a number
+    EXPECT_EQ(readDouble("0e99999"), 0);
+    for (const char* bad : {"1e400", "1e-400", "inf", "nan", "0x10", "1e", "1e+", ".", "-", "+-1", " 1", "1.5e+3x"})
+        EXPECT_FALSE(readDouble(bad)) << '"' << bad << '"';
+}
+
 } // namespace
 } // namespace rollumo

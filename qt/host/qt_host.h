@@ -4,7 +4,7 @@
 // windows in line with the model, then tells screen readers what changed.
 #pragma once
 
-#include "qt/host/tick_pacer.h"
+#include "program/tick_pacer.h"
 #include "qt/windows/screen_events.h"
 #include "qt/windows/screen_window.h"
 #include "qt/x11/destroyed_window_watch.h"

@@ -6,7 +6,7 @@
 // whoever owns it decides when it runs (follow) and when it holds (stop).
 #pragma once
 
-#include "qt/host/tick_pacer.h"
+#include "program/tick_pacer.h"
 #include "shell/controls.h"
 
 #include <QObject>

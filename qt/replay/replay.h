@@ -5,7 +5,7 @@
 // written as a PNG and the game exits.
 #pragma once
 
-#include "qt/replay/replay_pace.h"
+#include "script/replay_pace.h"
 #include "script/script.h"
 
 #include <QObject>

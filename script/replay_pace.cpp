@@ -1,4 +1,4 @@
-#include "qt/replay/replay_pace.h"
+#include "script/replay_pace.h"
 
 #include "shell/overload.h"
 #include "shell/screen.h"
@@ -9,8 +9,8 @@
 
 namespace rollumo {
 
-ReplayPace::ReplayPace(double speed, Clock clock)
-    : speed_(speed), clock_(std::move(clock)), last_(clock_()), sliceStart_(last_)
+ReplayPace::ReplayPace(double speed, Clock clock, Nanos slice)
+    : speed_(speed), clock_(std::move(clock)), slice_(slice), last_(clock_()), sliceStart_(last_)
 {
 }
 

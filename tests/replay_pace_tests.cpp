@@ -1,7 +1,7 @@
 // The pace of a replay's ticks, on a made-up clock: each timer's own
 // period divided by the speed, a grid that a late step keeps, no race after
 // a long stop, and speed 0 giving the windows a turn.
-#include "qt/replay/replay_pace.h"
+#include "script/replay_pace.h"
 #include "script/simulation.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ struct PacedGame {
         sim.runner.runLine("click frmstart.cmdplay", 2);
         sim.program.lifecycle.load(sim.program.frmgameover);
     }
-    ReplayPace pace(double speed)
+    ReplayPace pace(double speed, Nanos slice = ReplayPace::kSlice)
     {
-        return {speed, [this] { return now; }};
+        return {speed, [this] { return now; }, slice};
     }
 };
 
@@ -78,20 +78,25 @@ TEST(ReplayPace, ALateStepKeepsTheGridAndALongStopStartsAfresh)
     EXPECT_EQ(pace.wait(), period);
 }
 
+// The windows' slice by default, or the shorter one a page's frame gives.
 TEST(ReplayPace, SpeedZeroRunsEveryTickButYieldsEachSlice)
 {
-    PacedGame g;
-    ReplayPace pace = g.pace(0);
-    const Screen& game = g.sim.program.frmgame;
-    pace.beginSlice();
-    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(pace.due(game, g.gametimer));
-    EXPECT_FALSE(pace.sliceOver());
-    g.now = ReplayPace::kSlice;
-    EXPECT_TRUE(pace.sliceOver());
-    EXPECT_FALSE(pace.due(game, g.gametimer));
-    EXPECT_EQ(pace.wait(), 0);
-    pace.beginSlice();
-    EXPECT_TRUE(pace.due(game, g.gametimer));
+    for (const Nanos slice : {ReplayPace::kSlice, 8 * ms}) {
+        SCOPED_TRACE(slice);
+        PacedGame g;
+        ReplayPace pace = slice == ReplayPace::kSlice ? g.pace(0) : g.pace(0, slice);
+        const Screen& game = g.sim.program.frmgame;
+        pace.beginSlice();
+        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(pace.due(game, g.gametimer));
+        g.now = slice - 1;
+        EXPECT_FALSE(pace.sliceOver());
+        g.now = slice;
+        EXPECT_TRUE(pace.sliceOver());
+        EXPECT_FALSE(pace.due(game, g.gametimer));
+        EXPECT_EQ(pace.wait(), 0);
+        pace.beginSlice();
+        EXPECT_TRUE(pace.due(game, g.gametimer));
+    }
 }
 
 TEST(ReplayPace, WhatIsNoTimerIsLeftForTheLifecycleToTurnAway)

@@ -1,5 +1,6 @@
-// The pace of a timer, kept by arithmetic on a monotonic clock so that it
-// can be tested with made-up times.
+// The pace of a screen timer, kept by arithmetic on a host's monotonic
+// clock (the Qt windows' and the page's alike) so that it can be tested
+// with made-up times.
 //
 // Ticks fall on a fixed grid of whole periods. A wake-up runs the ticks
 // that have come due since the last one, but at most kMaxCatchUp of them:

@@ -1,4 +1,4 @@
-#include "qt/host/tick_pacer.h"
+#include "program/tick_pacer.h"
 
 #include <algorithm>
 

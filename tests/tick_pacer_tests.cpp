@@ -1,5 +1,5 @@
 // The timers' pace, on a made-up clock.
-#include "qt/host/tick_pacer.h"
+#include "program/tick_pacer.h"
 
 #include <gtest/gtest.h>
 
