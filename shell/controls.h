@@ -82,6 +82,9 @@ struct Label : Geometry {
     // A value the player follows as it changes (the score, not the time):
     // assistive technology tells each change of its caption.
     bool announced = false;
+    // The name of the label that says what this one's value is ("Lives:"
+    // beside the lives): assistive technology reads the two as one.
+    std::string_view captionedBy;
 };
 
 struct CommandButton : Geometry {

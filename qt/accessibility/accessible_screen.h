@@ -16,6 +16,7 @@
 
 namespace rollumo {
 
+class LabelNews;
 class PaintedLabel;
 class ScreenWindow;
 
@@ -53,7 +54,7 @@ private:
     struct Watched {
         QPointer<PaintedLabel> label; // null for other controls
         Told told;                    // as last told
-        bool announced = false;       // a status label whose changes are told
+        QPointer<LabelNews> news;     // for a label whose changes are told
     };
     std::vector<Watched> labels_; // by control index
 };
