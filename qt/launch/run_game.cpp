@@ -8,6 +8,7 @@
 #include "qt/launch/display_failure.h"
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
+#include "qt/replay/demo_controls.h"
 #include "qt/replay/demo_routes.h"
 #include "qt/replay/ghost_view.h"
 #include "qt/replay/replay.h"
@@ -180,6 +181,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     program.start();
     // The program may have ended before the loop ever ran.
     if (host.ended()) return host.exitCode();
+    std::unique_ptr<DemoControls> demoControls;
+    if (replay && options.demo) demoControls = std::make_unique<DemoControls>(program, *replay);
     if (replay) replay->start();
     int exitCode = QApplication::exec();
     if (replay) exitCode = replay->exitCode(exitCode);

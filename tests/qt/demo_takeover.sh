@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# rollumo --demo in an X server of its own: an arrow the player holds while
-# it plays changes nothing, and once its game-over window shows the player
-# has the program: Main Menu, then Quit on the start screen, ends it.
+# rollumo --demo in an X server of its own: its windows' captions say it is
+# a demo; an arrow the player holds while it plays changes nothing, and
+# once its game-over window shows the player has the program, under the
+# screens' own captions: Main Menu, then Quit on the start screen, ends it.
+# Escape, in the middle of a demo, leaves it for a fresh start screen from
+# which the player plays.
 set -euo pipefail
 
 game=${1:?usage: demo_takeover.sh PATH/TO/rollumo ROUTES_DIR}
@@ -13,7 +16,7 @@ source "$(dirname "$0")/x_session.sh"
 # At 8 times the pace: the Impossible route's 1439 ticks in under 3 s.
 "$game" --demo impossible --speed 8 --record "$work/rec.sim" > "$work/game.log" 2>&1 &
 game_pid=$!
-play=$(window "Rollumo")
+play=$(window "Rollumo - demo, Escape to leave")
 xdotool windowfocus --sync "$play" keydown Up
 sleep 0.5
 xdotool keyup Up
@@ -34,4 +37,23 @@ head -n "$lines" "$work/played" | cmp -s - "$work/route" ||
     fail "the demo did not play the route as it is: $(head -n "$lines" "$work/played" | diff "$work/route" - | head -n 4)"
 after=$(tail -n +"$((lines + 1))" "$work/played" | grep '^click' | tr '\n' ' ')
 [ "$after" = "click frmgameover.cmdmain click frmstart.cmdquit " ] || fail "after the demo, the clicks: $after"
+# Escape from the middle of a slow demo: the start screen, the player's.
+"$game" --demo easy --speed 0.5 > "$work/escape.log" 2>&1 &
+game_pid=$!
+play=$(window "Rollumo - demo, Escape to leave")
+sleep 0.5
+xdotool windowfocus --sync "$play" key Escape
+start=$(window "Main Screen")
+gone "Rollumo - demo, Escape to leave"
+click "$start" 392 112    # Easy
+click "$start" 272 232    # Play!
+window "Rollumo" > /dev/null
+kill -0 "$game_pid" || fail "the game ended after Escape: $(cat "$work/escape.log")"
+xdotool key Escape        # an ordinary key now: the game goes on
+sleep 0.3
+window "Rollumo" > /dev/null
+kill "$game_pid"
+wait "$game_pid" 2> /dev/null || true
+game_pid=""
+[ ! -s "$work/escape.log" ] || fail "the game said: $(head -n 3 "$work/escape.log")"
 echo "PASS"
