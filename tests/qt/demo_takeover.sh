@@ -12,6 +12,9 @@ routes=${2:?usage: demo_takeover.sh PATH/TO/rollumo ROUTES_DIR}
 
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
+# What the game says is checked below; a sanitizer build's list of the
+# leak suppressions it used is not the game's.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # At 8 times the pace: the Impossible route's 1439 ticks in under 3 s.
 "$game" --demo impossible --speed 8 --record "$work/rec.sim" > "$work/game.log" 2>&1 &
@@ -37,7 +40,8 @@ head -n "$lines" "$work/played" | cmp -s - "$work/route" ||
     fail "the demo did not play the route as it is: $(head -n "$lines" "$work/played" | diff "$work/route" - | head -n 4)"
 after=$(tail -n +"$((lines + 1))" "$work/played" | grep '^click' | tr '\n' ' ')
 [ "$after" = "click frmgameover.cmdmain click frmstart.cmdquit " ] || fail "after the demo, the clicks: $after"
-# Escape from the middle of a slow demo: the start screen, the player's.
+# Escape from the middle of a slow demo: the start screen, the player's;
+# Escape is an ordinary key there, and Quit ends the program.
 "$game" --demo easy --speed 0.5 > "$work/escape.log" 2>&1 &
 game_pid=$!
 play=$(window "Rollumo - demo, Escape to leave")
@@ -45,15 +49,12 @@ sleep 0.5
 xdotool windowfocus --sync "$play" key Escape
 start=$(window "Main Screen")
 gone "Rollumo - demo, Escape to leave"
-click "$start" 392 112    # Easy
-click "$start" 272 232    # Play!
-window "Rollumo" > /dev/null
-kill -0 "$game_pid" || fail "the game ended after Escape: $(cat "$work/escape.log")"
-xdotool key Escape        # an ordinary key now: the game goes on
+xdotool key Escape
 sleep 0.3
-window "Rollumo" > /dev/null
-kill "$game_pid"
-wait "$game_pid" 2> /dev/null || true
+start=$(window "Main Screen")
+click "$start" 424 296    # Quit
+ended "$game_pid"
 game_pid=""
+[ "$code" -eq 0 ] || fail "after Escape, the program exited with $code: $(cat "$work/escape.log")"
 [ ! -s "$work/escape.log" ] || fail "the game said: $(head -n 3 "$work/escape.log")"
 echo "PASS"
