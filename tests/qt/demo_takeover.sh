@@ -19,7 +19,8 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 # At 8 times the pace: the Impossible route's 1439 ticks in under 3 s.
 "$game" --demo impossible --speed 8 --record "$work/rec.sim" > "$work/game.log" 2>&1 &
 game_pid=$!
-play=$(window "Rollumo - demo, Escape to leave")
+# At this pace the demo may be over before the window is found: either caption.
+play=$(window "Rollumo( - demo, Escape to leave)?")
 xdotool windowfocus --sync "$play" keydown Up
 sleep 0.5
 xdotool keyup Up
