@@ -41,7 +41,7 @@ cd "$(dirname "$0")"
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
           xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
           librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev debhelper file lintian python3
-          weston qt6-wayland dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi
+          weston qt6-wayland dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi orca
           clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind
           emscripten nodejs chromium)
 

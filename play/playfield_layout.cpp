@@ -129,6 +129,11 @@ PlayfieldControls makeLayout()
     c.lbllevel3 = statusLabel("level 3", {4560, 1800, 1095, 495}, red, 13.5f, C, orange, true);
     c.lbllevel3.Visible = false;
     for (Label* value : {&c.lblscore, &c.lbllives, &c.lbllevel}) value->announced = true;
+    c.lblsquares.captionedBy = "label5";
+    c.lblscore.captionedBy = "Label1";
+    c.lbltime.captionedBy = "Label4";
+    c.lbllives.captionedBy = "Label3";
+    c.lbllevel.captionedBy = "Label6";
     c.gametimer = {1, true};
     return c;
 }

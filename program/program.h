@@ -23,6 +23,10 @@ public:
 
     // Program start: show the start screen.
     Delivery start() { return lifecycle.start(frmstart); }
+    // Every screen unloaded, a fresh start screen shown, as at the
+    // program's start: how a player leaves a game they did not play (the
+    // demo). Refused while a handler runs or once the program ended.
+    Delivery backToStart() { return lifecycle.restart(frmstart); }
 
     Screen& screen(ScreenId id) override;
     Screen* screen(std::string_view name);

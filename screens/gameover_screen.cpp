@@ -46,6 +46,7 @@ GameOverControls makeLayout()
     c.lblwinner = label("Winner ", {840, 480, 6855, 1575}, red, Font{}, Align::Center);
     c.lblwinner.Visible = false;
     c.lblrank.announced = true;
+    c.lblrank.captionedBy = "Label1";
     c.Timer1 = {500, false};
     return c;
 }

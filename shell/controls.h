@@ -82,7 +82,19 @@ struct Label : Geometry {
     // A value the player follows as it changes (the score, not the time):
     // assistive technology tells each change of its caption.
     bool announced = false;
+    // The name of the label that says what this one's value is ("Lives:"
+    // beside the lives): assistive technology reads the two as one.
+    std::string_view captionedBy;
 };
+
+// What assistive technology reads for the label `value`: the text of its
+// caption (`captionedBy`) before its own, "Lives: 5"; its own alone when
+// either is empty.
+inline std::string spokenName(const Label& value, const Label* caption)
+{
+    if (!caption || caption->Caption.empty() || value.Caption.empty()) return value.Caption;
+    return caption->Caption + ' ' + value.Caption;
+}
 
 struct CommandButton : Geometry {
     std::string Caption;

@@ -122,6 +122,15 @@ Delivery Lifecycle::start(Screen& first)
     return dispatch(nullptr, [&] { show(first); });
 }
 
+Delivery Lifecycle::restart(Screen& first)
+{
+    return dispatch(nullptr, [&] {
+        for (Screen* s : screens_)
+            if (s) unload(*s);
+        show(first);
+    });
+}
+
 Delivery Lifecycle::click(Screen& screen, std::size_t control)
 {
     if (ended_) return Delivery::Ended;

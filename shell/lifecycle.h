@@ -51,6 +51,9 @@ public:
 
     // Events from the window system.
     Delivery start(Screen& first);
+    // Every screen unloaded, then `first` shown, as at the start; refused
+    // as any event is while a handler runs.
+    Delivery restart(Screen& first);
     Delivery click(Screen& screen, std::size_t control);
     Delivery keyDown(Screen& screen, i16 keyCode, i16 shift);
     Delivery keyUp(Screen& screen, i16 keyCode, i16 shift);

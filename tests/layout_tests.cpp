@@ -5,6 +5,7 @@
 #include "screens/gameover_screen.h"
 #include "screens/help_screen.h"
 #include "script/headless_host.h"
+#include "script/simulation.h"
 #include "shell/intersect_rect.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,27 @@ TEST(Program, EachScreenHoldsThePlaceOfItsId)
         EXPECT_EQ(screens[i]->id(), id) << i;
         EXPECT_EQ(&program.screen(id), screens[i]) << i;
     }
+}
+
+TEST(Program, BackToStartLeavesEveryScreenForAFreshStartScreen)
+{
+    // Help beside a game, Medium chosen before Play!: afterwards only the
+    // start screen is loaded, with nothing chosen, and a new game starts.
+    std::ostringstream out, err;
+    Simulation sim(out, err);
+    std::istringstream in("click frmstart.opt(1)\nclick frmstart.cmdhelp\nclick frmstart.cmdplay\ntick 5\n");
+    sim.runner.runAll(in);
+    Program& p = sim.program;
+    ASSERT_TRUE(p.frmgame.loaded() && p.frmhelp.loaded() && !p.frmstart.loaded());
+    EXPECT_EQ(p.backToStart(), Delivery::Handled);
+    for (Screen* s : p.screens()) EXPECT_EQ(s->loaded(), s == &p.frmstart) << s->name();
+    EXPECT_TRUE(p.frmstart.shown());
+    for (const OptionButton& o : p.frmstart.c().opt) EXPECT_FALSE(o.Value);
+    std::istringstream again("click frmstart.opt(3)\nclick frmstart.cmdplay\n");
+    sim.runner.runAll(again);
+    EXPECT_TRUE(p.frmgame.loaded());
+    EXPECT_EQ(p.state.lives, 1);
+    EXPECT_EQ(err.str(), "");
 }
 
 } // namespace

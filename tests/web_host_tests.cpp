@@ -54,7 +54,7 @@ TEST(WebHostChanges, EveryFrameOfPlayTellsItsMovesAsTheModelsPlaces)
             const auto i = static_cast<std::size_t>(numbers[k + 1]);
             ASSERT_LT(i, controls.size());
             const ControlRef& c = controls[i];
-            const ControlView view = viewOf(c);
+            const ControlView view = viewOf(c, controls);
             EXPECT_EQ(view.kind, ControlView::Kind::Shape) << c.name;
             EXPECT_EQ(numbers[k + 2], view.x) << c.name;
             EXPECT_EQ(numbers[k + 3], view.y) << c.name;

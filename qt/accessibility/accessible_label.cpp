@@ -43,6 +43,45 @@ bool PaintedLabel::readable() const
     return m && m->Visible && !m->Caption.empty();
 }
 
+void PaintedLabel::setCaptionedBy(PaintedLabel* caption)
+{
+    captionedBy_ = caption;
+    if (caption) caption->captionFor_ = this;
+}
+
+QString PaintedLabel::name() const
+{
+    const Label* m = model();
+    if (!m) return {};
+    return QString::fromStdString(spokenName(*m, captionedBy_ ? captionedBy_->model() : nullptr));
+}
+
+void LabelNews::tell(const QString& message)
+{
+    message_ = message;
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface* LabelNewsAccessible::parent() const
+{
+    QObject* window = object() ? object()->parent() : nullptr;
+    return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+}
+
+QString LabelNewsAccessible::text(QAccessible::Text t) const
+{
+    const auto* news = static_cast<const LabelNews*>(object());
+    return t == QAccessible::Name && news ? news->message() : QString();
+}
+
+QAccessible::State LabelNewsAccessible::state() const
+{
+    QAccessible::State s;
+    s.readOnly = true;
+    return s;
+}
+
 PaintedLabelAccessible::PaintedLabelAccessible(PaintedLabel* label) : QAccessibleObject(label) {}
 
 PaintedLabel* PaintedLabelAccessible::label() const { return static_cast<PaintedLabel*>(object()); }
@@ -69,8 +108,23 @@ QAccessibleInterface* PaintedLabelAccessible::parent() const
 
 QString PaintedLabelAccessible::text(QAccessible::Text t) const
 {
-    // The caption is what the label says; it names nothing else.
-    return t == QAccessible::Name ? wholeText() : QString();
+    // Its text is what it shows; its name says what that is.
+    return t == QAccessible::Name && isValid() ? label()->name() : QString();
+}
+
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+PaintedLabelAccessible::relations(QAccessible::Relation match) const
+{
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out;
+    if (!isValid()) return out;
+    // Each pair says what the other object is to this one.
+    if (PaintedLabel* caption = label()->captionedBy(); caption && (match & QAccessible::Label))
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(caption))
+            out.append({iface, QAccessible::Label});
+    if (PaintedLabel* value = label()->captionFor(); value && (match & QAccessible::Labelled))
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(value))
+            out.append({iface, QAccessible::Labelled});
+    return out;
 }
 
 QAccessible::State PaintedLabelAccessible::state() const

@@ -35,10 +35,48 @@ public:
     // A sighted player reads it: shown, with a caption.
     bool readable() const;
 
+    // The label that says what this one's value is, as the layout names it.
+    void setCaptionedBy(PaintedLabel* caption);
+    PaintedLabel* captionedBy() const { return captionedBy_; }
+    PaintedLabel* captionFor() const { return captionFor_; }
+    // What it is called: its caption, after its caption label's when it
+    // has one ("Lives: 5"), since the value alone says nothing.
+    QString name() const;
+
 private:
     QPointer<ScreenWindow> window_;
     std::size_t index_;
     QString frame_;
+    QPointer<PaintedLabel> captionedBy_;
+    QPointer<PaintedLabel> captionFor_;
+};
+
+// What a screen reader speaks when an announced label changes, the focus
+// where it may be: a notification, shown anew at each change, named by the
+// label's new name. One a label, so that a change that comes before the
+// last was spoken replaces only its own label's news.
+class LabelNews final : public QObject {
+    Q_OBJECT
+public:
+    explicit LabelNews(QObject* parent) : QObject(parent) {}
+    const QString& message() const { return message_; }
+    void tell(const QString& message);
+
+private:
+    QString message_;
+};
+
+class LabelNewsAccessible final : public QAccessibleObject {
+public:
+    explicit LabelNewsAccessible(LabelNews* news) : QAccessibleObject(news) {}
+
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override;
 };
 
 class PaintedLabelAccessible final : public QAccessibleObject, public ReadOnlyText {
@@ -58,6 +96,9 @@ public:
     QRect rect() const override;
     QColor foregroundColor() const override;
     QColor backgroundColor() const override;
+    // Labelled by its caption label, and label for its value.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
     // The caption, while the label is there.
     QString wholeText() const override;

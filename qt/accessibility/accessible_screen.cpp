@@ -22,6 +22,7 @@ QAccessibleInterface* factory(const QString& /*className*/, QObject* object)
     if (auto* w = qobject_cast<ScreenWindow*>(object)) return new ScreenAccessible(w);
     if (auto* f = qobject_cast<FrameBox*>(object)) return new FrameAccessible(f);
     if (auto* l = qobject_cast<PaintedLabel*>(object)) return new PaintedLabelAccessible(l);
+    if (auto* n = qobject_cast<LabelNews*>(object)) return new LabelNewsAccessible(n);
     // The warning box's message; its icon stays Qt's image.
     if (auto* t = qobject_cast<QLabel*>(object); t && !t->text().isEmpty()) return new TextLabelAccessible(t);
     return nullptr;
@@ -63,12 +64,21 @@ ScreenAccessible::ScreenAccessible(ScreenWindow* window) : QAccessibleWidget(win
             Watched& w = labels_[i];
             w.label = new PaintedLabel(*window, i, frame);
             w.told = now(*w.label);
-            w.announced = label->announced;
+            if (label->announced) w.news = new LabelNews(window);
         };
         // Only the painted labels have no widget of their own to stand for them.
         std::visit(Overload{watch, [](OneOf<Shape, CommandButton, OptionButton, Frame, Timer> auto*) {}},
                    layout[i].ptr);
     }
+    const auto captions = [&](const Label* label, std::size_t i) {
+        if (label->captionedBy.empty()) return;
+        const auto caption = window->screen().find(label->captionedBy);
+        if (caption && *caption < labels_.size()) labels_[i].label->setCaptionedBy(labels_[*caption].label);
+    };
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        std::visit(Overload{[&](const Label* label) { captions(label, i); },
+                            [](OneOf<Shape, CommandButton, OptionButton, Frame, Timer> auto*) {}},
+                   layout[i].ptr);
 }
 
 ScreenWindow* ScreenAccessible::screenWindow() const { return static_cast<ScreenWindow*>(widget()); }
@@ -126,9 +136,12 @@ void ScreenAccessible::follow()
             QAccessibleEvent event(label, seen.readable ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
             QAccessible::updateAccessibility(&event);
         }
-        if (w.announced && seen.readable && seen.caption != last.caption) {
+        if (w.news && seen.readable && seen.caption != last.caption) {
             QAccessibleEvent event(label, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
+            // Orca speaks name changes of the focused object alone, and of
+            // no label at all: the news is spoken wherever the focus is.
+            w.news->tell(label->name());
         }
         last = std::move(seen);
     }

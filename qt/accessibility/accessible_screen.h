@@ -2,9 +2,11 @@
 // each window a frame named by its caption, its frames groupings named by
 // theirs, and in each, in layout order, the buttons and options as Qt
 // exposes them and the painted labels a sighted player can read (shown,
-// with a caption) as static text. A change of a label its layout marks
-// `announced` (a value the player follows) is told as a name change; the
-// others, the time among them, are left to be read.
+// with a caption) as static text, a value named after the label that
+// captions it. A change of a label its layout marks `announced` (a value
+// the player follows) is told as a name change and shown as news, which
+// screen readers speak wherever the focus is; the others, the time among
+// them, are left to be read.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -16,6 +18,7 @@
 
 namespace rollumo {
 
+class LabelNews;
 class PaintedLabel;
 class ScreenWindow;
 
@@ -53,7 +56,7 @@ private:
     struct Watched {
         QPointer<PaintedLabel> label; // null for other controls
         Told told;                    // as last told
-        bool announced = false;       // a status label whose changes are told
+        QPointer<LabelNews> news;     // for a label whose changes are told
     };
     std::vector<Watched> labels_; // by control index
 };

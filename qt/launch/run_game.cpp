@@ -10,6 +10,7 @@
 #include "qt/launch/offscreen_notes.h"
 #include "qt/launch/x_transport.h"
 #include "qt/replay/arriving_script.h"
+#include "qt/replay/demo_controls.h"
 #include "qt/replay/demo_routes.h"
 #include "qt/replay/ghost_view.h"
 #include "qt/replay/replay.h"
@@ -252,6 +253,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     program.start();
     // The program may have ended before the loop ever ran.
     if (host.ended()) return host.exitCode();
+    std::unique_ptr<DemoControls> demoControls;
+    if (replay && options.demo) demoControls = std::make_unique<DemoControls>(program, *replay);
     if (replay) replay->start();
     // A signal ends the loop as the game's own end does.
     QSocketNotifier ending(ending_signals::watchFd(), QSocketNotifier::Read);

@@ -15,6 +15,7 @@ GhostView::GhostView(QtHost& host, Program& live, std::unique_ptr<std::istream> 
         // Always in the list, hidden when there is nothing to show, so the
         // list keeps its shape from frame to frame.
         OverlayShape ghost{ball, live.frmgame.c().shpball, kAlpha};
+        ghost.shape.BackColor = kColor;
         if (const auto at = ghost_.ball()) {
             static_cast<Geometry&>(ghost.shape) = *at;
             ghost.shape.Visible = at->Visible;

@@ -58,6 +58,7 @@ void Replay::wakeIn(ReplayPace::Nanos wait)
 
 void Replay::step()
 {
+    if (!playing_) return;
     pace_.beginSlice();
     while (!runner_.stopped() && !readFailed_) {
         runner_.continueTicks();
@@ -74,14 +75,20 @@ void Replay::step()
 void Replay::finish()
 {
     if (readFailed_) return;
-    if (!picturePrefix_) {
-        host_.setScripted(false); // the player takes over
-        return;
-    }
+    if (!picturePrefix_) return stop(); // the player takes over
     const auto written = writeWindowPictures(host_, program_, *picturePrefix_);
     picturesWritten_ = written.ok();
     if (!written) std::cerr << "rollumo: " << written.why() << '\n';
     QCoreApplication::exit(picturesWritten_ ? 0 : 1);
+}
+
+void Replay::stop()
+{
+    if (!playing_) return;
+    playing_ = false;
+    wake_.stop();
+    host_.setScripted(false);
+    if (takesOver_) takesOver_();
 }
 
 int Replay::exitCode(int gameExitCode)

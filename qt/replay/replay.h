@@ -43,6 +43,13 @@ public:
 
     // Begins once the event loop runs.
     void start();
+    // Whether the script still plays: the player has not taken over.
+    bool playing() const { return playing_; }
+    // The rest of the script is left unplayed; the player takes over now.
+    void stop();
+    // Called once, when the player takes over (the script ran out, or
+    // stop()).
+    void onPlayerTakesOver(std::function<void()> call) { takesOver_ = std::move(call); }
 
     // The process's exit code, from the game's: 2 when a line of the
     // script was bad or the script could not be read, 1 when the pictures
@@ -63,6 +70,8 @@ private:
     QTimer wake_;
     bool picturesWritten_ = false;
     bool readFailed_ = false;
+    bool playing_ = true;
+    std::function<void()> takesOver_;
 };
 
 } // namespace rollumo

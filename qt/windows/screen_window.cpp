@@ -59,6 +59,10 @@ void setFontOf(QWidget* w, const Font& font)
     if (w->font() != f) w->setFont(f);
 }
 
+// Set on an option from its press to its release: a click is under way,
+// which says clicked itself.
+constexpr const char* kClicking = "rollumoClicking";
+
 } // namespace
 
 ScreenWindow::ScreenWindow(ScreenEvents& events, Screen& screen) : QWidget(nullptr), events_(events), screen_(screen)
@@ -101,6 +105,15 @@ void ScreenWindow::build()
                     if (!group) group = new QButtonGroup(this);
                     group->addButton(o);
                     connect(o, &QRadioButton::clicked, this, [this, i] { events_.click(screen_, i); });
+                    // A click checks the option and then says clicked; a check
+                    // with no click about it (an assistive tool's Toggle
+                    // action) is a choice too, and reaches the rules as one.
+                    // The model's own selection, set in followGroups, is not.
+                    connect(o, &QRadioButton::pressed, this, [o] { o->setProperty(kClicking, true); });
+                    connect(o, &QRadioButton::released, this, [o] { o->setProperty(kClicking, false); });
+                    connect(o, &QRadioButton::toggled, this, [this, i, o](bool checked) {
+                        if (checked && !o->property(kClicking).toBool() && !selected(i)) events_.click(screen_, i);
+                    });
                     return o;
                 },
                 [&](Frame*) -> QWidget* { return new FrameBox(screen_, i, parent, &images_); },
@@ -225,6 +238,14 @@ void ScreenWindow::followGroups()
         std::visit(Overload{option, [](OneOf<Shape, Label, CommandButton, Frame, Timer> auto*) {}},
                    controls[child.index].ptr);
     }
+}
+
+bool ScreenWindow::selected(std::size_t index) const
+{
+    if (!attached_) return true;
+    return std::visit(Overload{[](const OptionButton* o) { return o->Value; },
+                               [](OneOf<Shape, Label, CommandButton, Frame, Timer> auto*) { return true; }},
+                      screen_.controls()[index].ptr);
 }
 
 void ScreenWindow::present()

@@ -78,6 +78,9 @@ private:
     void followChild(const Child& child);
     void followGroups();
     bool takesKeys() const;
+    // Whether the option at `index` is selected in the model (true for
+    // anything else, and once the screen is gone).
+    bool selected(std::size_t index) const;
     ItemContext itemContext();
     std::span<const OverlayShape> overlays();
 

@@ -76,7 +76,11 @@ def has_code(folder):
     return any(p.suffix in (".cpp", ".h") for p in (root / folder).rglob("*"))
 
 
-code = {n for n in top - {"qt"} if has_code(n)} | {n for n in qt if has_code(n)}
+# The hosts whose floors are their sub-folders: qt/ (a library each) and
+# web/ (its C++ in web/host/, beside the page and its tests).
+split = {"qt", "web"}
+sub = qt | {"web/" + p.name for p in (root / "web").iterdir() if p.is_dir()}
+code = {n for n in top - split if has_code(n)} | {n for n in sub if has_code(n)}
 compare("tests/layering/layers.txt", set(layers) - {"generated"}, code)
 
 architecture = (root / "docs/architecture.md").read_text()

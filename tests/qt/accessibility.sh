@@ -9,7 +9,9 @@
 #   game-over rank) are exactly accessibility/events.expected: the labels
 #   that appear, and the name changes of score, lives, level and rank, but
 #   none of the time label;
-# - Tab takes the focus round the start screen in the layout's order.
+# - Tab takes the focus round the start screen in the layout's order;
+# - a difficulty chosen, a button pressed or the focus set through AT-SPI
+#   actions reaches the game as a click or a key does, and is recorded.
 # With OUT_DIR, what was seen is left there (SCREEN.tree, events.txt).
 set -euo pipefail
 game=${1:?usage: accessibility.sh PATH/TO/rollumo [OUT_DIR]}
@@ -127,4 +129,26 @@ round=$(awk '/^push button "Play!"$/ { on = 1 } on { print } ' "$work/focus.seen
 expected_round=$(cat "$data/focus.expected")
 [ "$round" = "$expected_round" ] || fail "the focus round: $(echo "$round" | tr '\n' ',') (all seen: $(tr '\n' ',' < "$work/focus.seen"))"
 echo "focus: $(echo "$round" | wc -l) stops round the start screen, in the layout's order"
+# What an assistive tool does, as a click does it: each case's AT-SPI
+# actions on the start screen, then the lives the game starts with and the
+# clicks its recording holds. The second Toggle of Medium finds it chosen
+# and changes nothing; the focus set by AT-SPI is where Space lands.
+S="Main Screen"
+while IFS='|' read -r name steps lives clicks; do
+    IFS=';' read -ra step <<< "$steps"
+    start_game "$work/act.log" --record "$work/act.sim"
+    "$python" "$data/act.py" rollumo "${step[@]}" > "$work/act.out" 2>&1 || fail "$name: $(cat "$work/act.out" "$work/act.log")"
+    "$python" "$data/tree.py" rollumo Rollumo "" 20 > "$work/act.tree" || true
+    grep -q "label \"Lives: $lives\"" "$work/act.tree" ||
+        fail "$name: the game did not start with $lives lives: $(cat "$work/act.tree" "$work/act.log")"
+    seen=$(grep '^click ' "$work/act.sim" | sed 's/^click //' | tr '\n' ' ')
+    [ "$seen" = "$clicks " ] || fail "$name: the recording's clicks: $seen"
+    stop_game
+    echo "$name: as a click"
+done << EOF2
+toggle Easy, press Play!|$S/radio button/Easy/Toggle;$S/push button/Play!/Press|5|frmstart.opt(0) frmstart.cmdplay
+toggle Hard, Medium twice|$S/radio button/Hard/Toggle;$S/radio button/Medium/Toggle;$S/radio button/Medium/Toggle;$S/push button/Play!/Press|4|frmstart.opt(2) frmstart.opt(1) frmstart.cmdplay
+the warning box's OK pressed|$S/push button/Play!/Press;Difficulty/push button/OK/Press;Difficulty///gone;$S/radio button/Impossible/Toggle;$S/push button/Play!/Press|1|frmstart.cmdplay frmstart.opt(3) frmstart.cmdplay
+focus set, then Space|$S/radio button/Hard/SetFocus;key:space;$S/push button/Play!/grabFocus;key:space|3|frmstart.opt(2) frmstart.cmdplay
+EOF2
 echo "PASS"

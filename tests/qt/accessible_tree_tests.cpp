@@ -84,17 +84,30 @@ TEST_F(AccessibleTree, PlayLabelsComeAndGoWithWhatCanBeRead)
     ASSERT_TRUE(w);
     // Empty until the first tick: lives and level; until a square: score
     // and squares.
-    EXPECT_EQ(names(w), (QStringList{"Squares Collected:", "Score:", "Lives:", "Time:", "1", "Level 2", "Level"}));
+    // A value is named with its caption.
+    EXPECT_EQ(names(w),
+              (QStringList{"Squares Collected:", "Score:", "Lives:", "Time:", "Time: 1", "Level 2", "Level"}));
     ASSERT_EQ(tick(program.frmgame, "gametimer"), Delivery::Handled);
     host.repaint();
-    EXPECT_EQ(names(w),
-              (QStringList{"Squares Collected:", "Score:", "Lives:", "5", "Time:", "1", "Level 2", "Level", "1"}));
+    EXPECT_EQ(names(w), (QStringList{"Squares Collected:", "Score:", "Lives:", "Lives: 5", "Time:", "Time: 1",
+                                     "Level 2", "Level", "Level 1"}));
 
     auto& k = program.frmgame.c();
     k.lblscore.Caption = "10";
     k.lbllevel2.Visible = false;
     host.repaint();
-    EXPECT_EQ(names(w), (QStringList{"Squares Collected:", "Score:", "10", "Lives:", "5", "Time:", "1", "Level", "1"}));
+    EXPECT_EQ(names(w), (QStringList{"Squares Collected:", "Score:", "Score: 10", "Lives:", "Lives: 5",
+                                     "Time:", "Time: 1", "Level", "Level 1"}));
+    // The value is labelled by its caption, which is the label for it.
+    QAccessibleInterface* score = w->child(2);
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->textInterface()->text(0, -1), "10");
+    const auto by = score->relations(QAccessible::Label);
+    ASSERT_EQ(by.size(), 1);
+    EXPECT_EQ(by.front().first->text(QAccessible::Name), "Score:");
+    const auto labelFor = by.front().first->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelFor.size(), 1);
+    EXPECT_EQ(labelFor.front().first->object(), score->object());
     expectConsistent(w, "frmgame");
 }
 

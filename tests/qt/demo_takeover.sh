@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# rollumo --demo in an X server of its own: an arrow the player holds while
-# it plays changes nothing, and once its game-over window shows the player
-# has the program: Main Menu, then Quit on the start screen, ends it.
+# rollumo --demo in an X server of its own: its windows' captions say it is
+# a demo; an arrow the player holds while it plays changes nothing, and
+# once its game-over window shows the player has the program, under the
+# screens' own captions: Main Menu, then Quit on the start screen, ends it.
+# Escape, in the middle of a demo, leaves it for a fresh start screen from
+# which the player plays.
 set -euo pipefail
 
 game=${1:?usage: demo_takeover.sh PATH/TO/rollumo ROUTES_DIR}
@@ -9,11 +12,15 @@ routes=${2:?usage: demo_takeover.sh PATH/TO/rollumo ROUTES_DIR}
 
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
+# What the game says is checked below; a sanitizer build's list of the
+# leak suppressions it used is not the game's.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # At 8 times the pace: the Impossible route's 1439 ticks in under 3 s.
 "$game" --demo impossible --speed 8 --record "$work/rec.sim" > "$work/game.log" 2>&1 &
 game_pid=$!
-play=$(window "Rollumo")
+# At this pace the demo may be over before the window is found: either caption.
+play=$(window "Rollumo( - demo, Escape to leave)?")
 xdotool windowfocus --sync "$play" keydown Up
 sleep 0.5
 xdotool keyup Up
@@ -34,4 +41,21 @@ head -n "$lines" "$work/played" | cmp -s - "$work/route" ||
     fail "the demo did not play the route as it is: $(head -n "$lines" "$work/played" | diff "$work/route" - | head -n 4)"
 after=$(tail -n +"$((lines + 1))" "$work/played" | grep '^click' | tr '\n' ' ')
 [ "$after" = "click frmgameover.cmdmain click frmstart.cmdquit " ] || fail "after the demo, the clicks: $after"
+# Escape from the middle of a slow demo: the start screen, the player's;
+# Escape is an ordinary key there, and Quit ends the program.
+"$game" --demo easy --speed 0.5 > "$work/escape.log" 2>&1 &
+game_pid=$!
+play=$(window "Rollumo - demo, Escape to leave")
+sleep 0.5
+xdotool windowfocus --sync "$play" key Escape
+start=$(window "Main Screen")
+gone "Rollumo - demo, Escape to leave"
+xdotool key Escape
+sleep 0.3
+start=$(window "Main Screen")
+click "$start" 424 296    # Quit
+ended "$game_pid"
+game_pid=""
+[ "$code" -eq 0 ] || fail "after Escape, the program exited with $code: $(cat "$work/escape.log")"
+[ ! -s "$work/escape.log" ] || fail "the game said: $(head -n 3 "$work/escape.log")"
 echo "PASS"

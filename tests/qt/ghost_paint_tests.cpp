@@ -1,5 +1,5 @@
 // The ghost ball in the play screen's paint list: an overlay drawn just
-// above the ball, at 40 % of the ball's strength over whatever lies below
+// above the ball, in its colour at 40 % over whatever lies below
 // it (the field, walls, obstacles, squares) and hidden under what covers
 // the ball, at 1 and 2 device pixels per pixel; and its place in the list
 // and its dirty regions, found as for any control.
@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <sstream>
 
 namespace rollumo {
@@ -29,10 +32,11 @@ struct Field {
     GameScreen& game() { return sim.program.frmgame; }
     std::size_t ballIndex() { return *game().find("shpball"); }
 
-    // The ghost at a place, in the live ball's colours.
+    // The ghost at a place, in its colour.
     OverlayShape ghostAt(Single left, Single top)
     {
         OverlayShape o{ballIndex(), game().c().shpball, GhostView::kAlpha};
+        o.shape.BackColor = GhostView::kColor;
         o.shape.Left = left;
         o.shape.Top = top;
         return o;
@@ -115,6 +119,49 @@ INSTANTIATE_TEST_SUITE_P(Places, GhostOver,
                                  if (ch == ' ') ch = '_';
                              return name + "_at_" + std::to_string(int(std::get<1>(info.param))) + "x";
                          });
+
+// Relative luminance and contrast ratio as WCAG 2 defines them.
+double luminance(QColor c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(GhostColour, StandsAtLeastThreeToOneOnBothLevelsAndIsNotTheBall)
+{
+    // The Easy game of the golden scripts, up to its first tick in level 2.
+    Field f;
+    std::ifstream script(ROLLUMO_SOURCE_DIR "/tests/scripts/full_game_easy.sim");
+    ASSERT_TRUE(script) << "no full_game_easy.sim";
+    std::vector<std::pair<QColor, QColor>> seen; // background and ball, per level
+    Simulation sim(f.out, f.err);
+    for (int level = 0; sim.runner.runNext(script);) {
+        if (sim.program.state.level == level || !sim.program.frmgame.loaded()) continue;
+        level = sim.program.state.level;
+        seen.push_back(
+            {toQColor(sim.program.frmgame.look().background), toQColor(sim.program.frmgame.c().shpball.BackColor)});
+        if (level == 2) break;
+    }
+    ASSERT_EQ(seen.size(), 2U) << "the script did not reach level 2";
+    const QColor ghost = toQColor(GhostView::kColor);
+    for (const auto& [background, ball] : seen) {
+        const double a = GhostView::kAlpha / 255.0;
+        const QColor shown = QColor::fromRgbF(float(ghost.redF() * a + background.redF() * (1 - a)),
+                                              float(ghost.greenF() * a + background.greenF() * (1 - a)),
+                                              float(ghost.blueF() * a + background.blueF() * (1 - a)));
+        EXPECT_GE(contrast(shown, background), 3.0)
+            << shown.name().toStdString() << " on " << background.name().toStdString();
+        // Not the ball: a grey, where the ball has a hue of its own.
+        EXPECT_EQ(shown.hsvSaturation(), 0) << shown.name().toStdString();
+        EXPECT_GT(ball.hsvSaturation(), 128) << ball.name().toStdString();
+    }
+    EXPECT_NE(seen[0].second, seen[1].second) << "the ball keeps its colour in level 2";
+}
 
 TEST(GhostInTheList, ItsEntryFollowsTheControlItLiesOver)
 {

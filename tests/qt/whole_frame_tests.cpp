@@ -112,11 +112,12 @@ public:
     }
 
     // The ghost as the window must draw it now: the headless ball's place,
-    // the live ball's colours; hidden off the live game's level.
+    // the ghost's colour; hidden off the live game's level.
     std::vector<OverlayShape> expected() const
     {
         const Program& ghost = reference_.program;
         OverlayShape o{*live_.frmgame.find("shpball"), live_.frmgame.c().shpball, GhostView::kAlpha};
+        o.shape.BackColor = GhostView::kColor;
         const bool on = ghost.frmgame.loaded() && ghost.state.level == live_.state.level;
         if (on) static_cast<Geometry&>(o.shape) = ghost.frmgame.c().shpball;
         o.shape.Visible = on;

@@ -1,6 +1,7 @@
 #include "web/host/control_view.h"
 
 #include "script/value_text.h"
+#include "shell/overload.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,8 +21,21 @@ void place(ControlView& v, const Geometry& g)
     v.h = twipsToPixels(double(g.Top) + g.Height) - v.y;
 }
 
+// The label named `name` among a screen's controls, if there is one.
+const Label* labelNamed(std::span<const ControlRef> screen, std::string_view name)
+{
+    const Label* found = nullptr;
+    for (const ControlRef& c : screen)
+        if (c.name == name)
+            std::visit(Overload{[&](const Label* l) { found = l; },
+                                [](OneOf<Shape, CommandButton, OptionButton, Frame, Timer> auto*) {}},
+                       c.ptr);
+    return found;
+}
+
 struct Viewer {
     ControlView& v;
+    std::span<const ControlRef> screen;
     void operator()(const Shape* s) const
     {
         v.kind = ControlView::Kind::Shape;
@@ -40,6 +54,7 @@ struct Viewer {
         v.font = l->font;
         v.align = l->align;
         v.caption = l->Caption;
+        v.spoken = spokenName(*l, l->captionedBy.empty() ? nullptr : labelNamed(screen, l->captionedBy));
         v.announced = l->announced;
     }
     void operator()(const CommandButton* b) const
@@ -123,14 +138,15 @@ bool ControlView::operator==(const ControlView& o) const
            back == o.back && fore == o.fore && shape.outline == o.shape.outline && shape.fill == o.shape.fill &&
            shape.fillColor == o.shape.fillColor && shape.border == o.shape.border &&
            shape.borderColor == o.shape.borderColor && font.face == o.font.face && font.size == o.font.size &&
-           font.bold == o.font.bold && font.italic == o.font.italic && align == o.align && caption == o.caption;
+           font.bold == o.font.bold && font.italic == o.font.italic && align == o.align && caption == o.caption &&
+           spoken == o.spoken;
 }
 
-ControlView viewOf(const ControlRef& control)
+ControlView viewOf(const ControlRef& control, std::span<const ControlRef> screen)
 {
     ControlView v;
     v.container = control.container;
-    std::visit(Viewer{v}, control.ptr);
+    std::visit(Viewer{v, screen}, control.ptr);
     return v;
 }
 
@@ -174,7 +190,10 @@ void appendJson(std::string& out, const ControlView& v, std::string_view name, s
     field(out, "center", boolText(v.align == Align::Center));
     field(out, "enabled", boolText(v.enabled));
     field(out, "value", boolText(v.value));
-    if (v.kind == ControlView::Kind::Label) field(out, "announced", boolText(v.announced));
+    if (v.kind == ControlView::Kind::Label) {
+        field(out, "announced", boolText(v.announced));
+        field(out, "spoken", quoted(v.spoken));
+    }
     out += '}';
 }
 

@@ -6,6 +6,7 @@
 
 #include "shell/controls.h"
 
+#include <span>
 #include <string>
 
 namespace rollumo {
@@ -24,11 +25,12 @@ struct ControlView {
     Font font;
     Align align = Align::Left;
     std::string caption;
+    std::string spoken; // a label as assistive technology reads it: "Lives: 5"
 
     bool operator==(const ControlView& other) const;
 };
 
-ControlView viewOf(const ControlRef& control);
+ControlView viewOf(const ControlRef& control, std::span<const ControlRef> screen);
 
 // The view as a JSON object, its name and index added.
 void appendJson(std::string& out, const ControlView& view, std::string_view name, std::size_t index);

@@ -74,7 +74,7 @@ void WebHost::screenLoaded(Screen& screen)
     auto& timers = timers_[s];
     timers.clear();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        views.push_back(viewOf(controls[i]));
+        views.push_back(viewOf(controls[i], controls));
         if (i) json += ',';
         appendJson(json, views.back(), controls[i].name, i);
         if (views.back().kind == ControlView::Kind::Timer) timers.push_back({i, TickPacer(kTimerStep), 0, false});
@@ -130,7 +130,7 @@ void WebHost::sync()
         const auto controls = screen->controls();
         auto& views = views_[s];
         for (std::size_t i = 0; i < controls.size() && i < views.size(); ++i) {
-            ControlView v = viewOf(controls[i]);
+            ControlView v = viewOf(controls[i], controls);
             if (v == views[i]) continue;
             if (!v.visible && !views[i].visible) {
                 // Unseen before and after: nothing to draw. It is sent
@@ -159,7 +159,7 @@ void WebHost::sync()
         std::optional<ControlView> now;
         if (const auto ball = overlay_()) {
             auto* shape = const_cast<Shape*>(&*ball);
-            now = viewOf(ControlRef{"ghost", shape, -1});
+            now = viewOf(ControlRef{"ghost", shape, -1}, {});
         }
         if (now != overlayView_) {
             overlayView_ = now;

@@ -214,7 +214,19 @@ export class Desktop {
         shapeLook(el, c);
         break;
       case 'label':
-        el.textContent = c.caption;
+        // A value is read with its caption ("Lives: 5"), as the desktop's
+        // screen readers read it; the eye sees the value alone.
+        if (c.spoken !== c.caption) {
+          const seen = document.createElement('span');
+          seen.setAttribute('aria-hidden', 'true');
+          seen.textContent = c.caption;
+          const heard = document.createElement('span');
+          heard.className = 'unseen';
+          heard.textContent = c.spoken;
+          el.replaceChildren(seen, heard);
+        } else {
+          el.textContent = c.caption;
+        }
         el.style.color = c.fore;
         el.style.backgroundColor = c.back;
         el.classList.toggle('center', c.center);
@@ -278,7 +290,7 @@ export class Desktop {
     // the desktop tells them.
     if (c.kind === 'label' && c.announced && c.visible && c.caption.trim() !== '' &&
         (!before || before.caption !== c.caption || !before.visible))
-      this.announce(c.caption);
+      this.announce(c.spoken);
   }
 
   move(screen, i, x, y) {

@@ -189,7 +189,7 @@ test('the Easy route with real keys at speed 8', async () => {
   }
   const now = await page.evaluate(() => performance.now());
   await run(page, Math.ceil(t0 + ticks * PERIOD + 1 - now) + 600);
-  const rank = await win(page, 'frmgameover').locator('[data-control="lblrank"]').textContent().catch(() => null);
+  const rank = await shownText(win(page, 'frmgameover').locator('[data-control="lblrank"]')).catch(() => null);
   if (rank !== 'Delicious') wrong.push(`rank ${JSON.stringify(rank)}, not "Delicious"`);
   const recording = await page.evaluate(() => window.rollumoRecording());
   const checkpoints = recording.split('\n').filter((l) => l.startsWith('# checkpoint '));
@@ -423,6 +423,12 @@ test('scale and device pixel ratio', async () => {
   return { page, wrong };
 });
 
+// What a label shows the eye: a value read with its caption keeps the
+// caption for screen readers only.
+function shownText(label) {
+  return label.evaluate((el) => (el.querySelector('[aria-hidden="true"]') ?? el).textContent);
+}
+
 // The accessibility tree of each window, as the AT-SPI test reads the
 // desktop's: the roles in the browser's words.
 function expectedTree(file) {
@@ -487,9 +493,10 @@ test('changes announced', async () => {
   await live.evaluate((el) => new MutationObserver(() => el.textContent && window.heard(el.textContent))
     .observe(el, { childList: true, characterData: true, subtree: true }));
   await run(page, 3000);
-  if (said.length === 0 || said.some((t) => !/^\d+$/.test(t))) wrong.push(`announced: ${JSON.stringify(said)}`);
-  const time = await win(page, 'frmgame').locator('[data-control="lbltime"]').textContent();
-  if (said.includes(time) && time !== '1') wrong.push(`the time ${time} was announced`);
+  // Each value with its caption, as the desktop's screen readers hear it.
+  if (said.length === 0 || said.some((t) => !/^(Score: |Lives: |Level )\d+$/.test(t)))
+    wrong.push(`announced: ${JSON.stringify(said)}`);
+  if (said.some((t) => t.startsWith('Time'))) wrong.push(`the time was announced: ${JSON.stringify(said)}`);
   return { page, wrong };
 });
 

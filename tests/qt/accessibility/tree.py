@@ -4,7 +4,8 @@
 tree.py APP WINDOW [EXPECTED [SECONDS]]: prints the tree of the top-level
 WINDOW (a frame or dialog named so) of application APP, one object a line,
 indented by depth: its role, its name, its text when it has the Text
-interface and the text is not the name, its value when it has the Value interface, and the states
+interface and the text is not the name, its value when it has the Value
+interface, the names of what labels it (labelled-by), and the states
 checked and focusable. With EXPECTED (a file; empty: none), asks again until the tree
 is exactly that, for up to SECONDS (default 20): the game may still be on
 its way there. Exit 0 when it matched (or no file was given), 1 if not."""
@@ -32,6 +33,10 @@ def line(acc, depth):
         out += " value=%g" % acc.queryValue().currentValue
     except NotImplementedError:
         pass
+    for relation in acc.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for k in range(relation.getNTargets()):
+                out += " labelled-by=" + quoted(relation.getTarget(k).name)
     states = acc.getState()
     for state, word in ((pyatspi.STATE_CHECKED, "checked"), (pyatspi.STATE_FOCUSABLE, "focusable")):
         if states.contains(state):
