@@ -54,10 +54,11 @@ OK at once) and event: end. A bad line prints rollumo-sim: FILE:N: REASON
 on standard error (FILE is - for standard input) and is skipped; after 20
 such lines the rest are counted in one line at the end. A command after the
 event that ends the program is one (the program has ended); with --verify,
-so is a last line without its line end (the line has no end). What messages echo of the input
-has its control characters and bytes that are not UTF-8 escaped (\u001b,
-\x9b). Read from a pipe or a terminal, each line runs as soon as it has
-arrived, and its output is written before the next line is waited for.
+so is a last line without its line end (the line has no end). What
+messages echo of the input has its control characters and bytes that are
+not UTF-8 escaped (\u001b, \x9b). Read from a pipe or a terminal, each
+line runs as soon as it has arrived, and its output is written before the
+next line is waited for.
 
 Exit status:
   0  every line ran (with --solve: a route was printed)
