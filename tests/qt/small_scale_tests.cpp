@@ -227,18 +227,25 @@ TEST_F(SmallScale, AClickLandsOnTheControlThePictureShowsThere)
 // to it; an upgrade that changes either fails here, and the filter must be
 // looked at again.
 
-// 1. A painter maps no ratio below 1 (above 1 it does): the reason the
-// filter exists. Should Qt scale there, the filter stands aside and can go.
-TEST(QtBelowOne, APainterMapsNoDevicePixelRatioBelowOne)
+// 1. Below 1 a painter maps no ratio (Qt 6.4, the reason the filter
+// exists) or maps each whole (later Qts, where the filter stands aside);
+// anything else, or a mix of the two, fails here. Above 1 it maps.
+TEST(QtBelowOne, APainterMapsNoDevicePixelRatioBelowOneOrMapsEveryOne)
 {
-    const struct {
-        qreal ratio, mapped;
-    } cases[] = {{0.5, 1}, {0.75, 1}, {0.9, 1}, {1, 1}, {2, 2}};
-    for (const auto& c : cases) {
+    const auto mapped = [](qreal ratio) {
         QImage image(8, 8, QImage::Format_RGB32);
-        image.setDevicePixelRatio(c.ratio);
+        image.setDevicePixelRatio(ratio);
         QPainter p(&image);
-        EXPECT_EQ(p.deviceTransform().m11(), c.mapped) << "ratio " << c.ratio << ", Qt " << qVersion();
+        return p.deviceTransform().m11();
+    };
+    const bool qtScales = mapped(0.5) != 1;
+    // Debian 12's Qt, on which the filter was made, scales nothing there.
+    if (QT_VERSION < QT_VERSION_CHECK(6, 5, 0)) {
+        EXPECT_FALSE(qtScales) << "Qt " << qVersion();
+    }
+    for (const qreal ratio : {0.5, 0.75, 0.9, 1.0, 2.0}) {
+        const qreal want = ratio < 1 && !qtScales ? 1 : ratio;
+        EXPECT_EQ(mapped(ratio), want) << "ratio " << ratio << ", Qt " << qVersion();
     }
 }
 
