@@ -182,11 +182,17 @@ play_pictures() {
     done
     kill "$pid" "$wpid" 2> /dev/null
     wait "$pid" "$wpid" 2> /dev/null
+    # The window stands below the panel, or higher while the panel is
+    # still on its way (a loaded machine): each picture is cut at every
+    # height it may stand at, and its pixels compared by their digest.
+    pixels() { convert "$@" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
     for k in 0 1; do
         [ -n "${shots[$k]}" ] || { fail "the screenshooter took no picture: $(tail -n 2 "$dir/weston.log" | tr '\n' ' ')"; return; }
-        convert "${shots[$k]}" -crop "${w}x${h}+0+32" +repage "$dir/play$k.png"
+        for y in $(seq 0 32); do pixels "${shots[$k]}" -crop "${w}x${h}+0+$y" +repage; done > "$dir/cuts$k"
     done
-    if [ "$(compare -metric AE "$dir/play0.png" "$dir/play1.png" null: 2>&1)" = 0 ]; then
+    # Frozen: the same pixels at the same height in both (the panel's
+    # clock may still have moved).
+    if paste -d' ' "$dir/cuts0" "$dir/cuts1" | awk '$1 == $2 { same = 1 } END { exit !same }'; then
         fail "the play area did not change in the compositor's pictures 2 s apart (a frozen maze)"
         return
     fi
@@ -196,9 +202,9 @@ play_pictures() {
     for t in $(seq 0 60); do
         printf '%s\n' 'click frmstart.opt(0)' 'click frmstart.cmdplay' 'keydown 40' "tick $t" > "$dir/t.sim"
         QT_QPA_PLATFORM=offscreen "$game" --replay "$dir/t.sim" --speed 0 --screenshot "$dir/t" 2> /dev/null
+        picture=$(pixels "$dir/t-frmgame.png")
         for k in 0 1; do
-            [ "${ticks[$k]}" = - ] && [ "$(compare -metric AE "$dir/play$k.png" "$dir/t-frmgame.png" null: 2>&1)" = 0 ] &&
-                ticks[$k]=$t
+            [ "${ticks[$k]}" = - ] && grep -qx "$picture" "$dir/cuts$k" && ticks[$k]=$t
         done
         [ "${ticks[1]}" != - ] && break
     done
