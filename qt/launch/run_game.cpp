@@ -270,6 +270,8 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     // has its last ticks (and, ended by a signal, a checkpoint of where
     // the game stands), and is closed; the output is flushed.
     if (recorder && ending_signals::received()) recorder->finish();
+    // Each before what it watches.
+    demoControls.reset();
     ghost.reset();
     replay.reset();
     recorder.reset();
