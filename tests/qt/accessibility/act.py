@@ -39,11 +39,11 @@ def window(app_name, title):
     return None
 
 
-def step(app_name, spec):
-    if spec.startswith("key:"):
-        subprocess.run(["xdotool", "key", spec[4:]], check=True)
+def step(app_name, wanted):
+    if wanted.startswith("key:"):
+        subprocess.run(["xdotool", "key", wanted[4:]], check=True)
         return
-    title, role, name, action = spec.split("/")
+    title, role, name, action = wanted.split("/")
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         try:
@@ -61,13 +61,13 @@ def step(app_name, spec):
                         actions = target.queryAction()
                         names = [actions.getName(i) for i in range(actions.nActions)]
                         if action not in names:
-                            sys.exit("%s: no action %s, only %s" % (spec, action, names))
+                            sys.exit("%s: no action %s, only %s" % (wanted, action, names))
                         if actions.doAction(names.index(action)):
                             return
         except Exception:
             pass  # the window may be on its way
         time.sleep(0.1)
-    sys.exit("%s: could not be done" % spec)
+    sys.exit("%s: could not be done" % wanted)
 
 
 for s in sys.argv[2:]:
