@@ -222,9 +222,9 @@ slowest=0 good=0
 for run in $(seq "$closes"); do
     rec=$work/close$run.rec
     rc=0
-    started=$(now_us)
+    started=$(epoch_us)
     timeout 30 "$game" --record "$rec" --replay "$work/close.sim" > "$work/close.out" 2> "$work/close.err" || rc=$?
-    took_ms=$(( (($(now_us) - started) % 4294967296 + 4294967296) % 4294967296 / 1000 ))
+    took_ms=$(( (($(epoch_us) - started) % 4294967296 + 4294967296) % 4294967296 / 1000 ))
     [ "$took_ms" -gt "$slowest" ] && slowest=$took_ms
     if [ "$rc" -eq 124 ]; then
         fail "close $run: the program still ran 30 s after the play window was closed"
