@@ -8,6 +8,7 @@
 #include "qt/launch/display_failure.h"
 #include "qt/launch/escaped_messages.h"
 #include "qt/launch/offscreen_notes.h"
+#include "qt/launch/wayland_frame_callbacks.h"
 #include "qt/launch/x_transport.h"
 #include "qt/replay/arriving_script.h"
 #include "qt/replay/demo_controls.h"
@@ -210,6 +211,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     }
     if (options.scale) qputenv("QT_SCALE_FACTOR", QByteArray::number(*options.scale));
     chooseXTransport();
+    keepCoveredWindowsShown();
 
     escapeQtMessages();
     quietOffscreenNotes();
