@@ -58,7 +58,13 @@ QString PaintedLabel::name() const
 
 void LabelNews::tell(const QString& message)
 {
-    message_ = message;
+    // A screen reader keeps the names it was told, so it hears the new
+    // one first; else it may speak the last news again (Orca 51 does).
+    if (message != message_) {
+        message_ = message;
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
     QAccessibleEvent event(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
 }

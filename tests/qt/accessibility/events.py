@@ -43,9 +43,11 @@ def on_event(event):
             print("focused %s" % describe(event.source), flush=True)
     else:
         # A window's own name: Qt 6.8 and later announce it as the window is
-        # shown. The windows' names are the trees'.
+        # shown. The windows' names are the trees'; a label's news (its
+        # notification) is what orca_speech.sh hears spoken.
         try:
-            if event.source.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+            if event.source.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG,
+                                          pyatspi.ROLE_NOTIFICATION):
                 return
         except Exception:
             pass
