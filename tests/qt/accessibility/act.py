@@ -14,9 +14,12 @@ import time
 
 import pyatspi
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from role_names import role_name  # noqa: E402
+
 
 def find(acc, role, name):
-    if acc.getRoleName() == role and acc.name == name:
+    if role_name(acc) == role and acc.name == name:
         return acc
     for i in range(acc.childCount):
         child = acc.getChildAtIndex(i)

@@ -26,11 +26,28 @@ _popen = subprocess.Popen
 
 
 def no_other_orcas(args, *rest, **kwargs):
-    if isinstance(args, str) and args.startswith("pgrep ") and args.endswith(" orca"):
-        args = "true"
+    # Asked as one shell line (Orca 43 and 48) or as a list (Orca 51).
+    line = args if isinstance(args, str) else " ".join(map(str, args))
+    if line.startswith("pgrep ") and line.endswith(" orca"):
+        args = "true" if isinstance(args, str) else ["true"]
     return _popen(args, *rest, **kwargs)
 
 
+def known(args):
+    """ARGS less the options this Orca no longer has: from Orca 49 on its
+    settings live in XDG_DATA_HOME alone (-u went) and speech and braille
+    are settings there (-d went)."""
+    options = subprocess.run(["/usr/bin/orca", "--help"], capture_output=True, text=True).stdout
+    kept, i = [], 0
+    while i < len(args):
+        if args[i] in ("-u", "-d", "-e") and "[%s " % args[i] not in options:
+            i += 2
+            continue
+        kept.append(args[i])
+        i += 1
+    return kept
+
+
 subprocess.Popen = no_other_orcas
-sys.argv = ["/usr/bin/orca"] + sys.argv[1:]
+sys.argv = ["/usr/bin/orca"] + known(sys.argv[1:])
 runpy.run_path("/usr/bin/orca", run_name="__main__")
