@@ -37,7 +37,7 @@ QRect logical(QRect pixels, double scale)
             qRound(pixels.height() / scale)};
 }
 
-TEST_P(Placement, PutsAWindowTooLargeAtTheFreeAreasCorner)
+TEST_P(Placement, LeavesAWindowThatFitsAndPutsALargerOneAtTheFreeAreasCorner)
 {
     const PlacementCase& c = GetParam();
     const QMargins frame(qRound(c.frame.left() / c.scale), qRound(c.frame.top() / c.scale),
