@@ -30,7 +30,8 @@ cd "$(dirname "$0")"
 # debhelper builds the Debian packages for the package test.
 # clang and its runtime build the fuzz targets (libFuzzer); libxcb1-dev has
 # the X event types the Qt host reads, libxcb-xkb-dev the XKB request that
-# makes held keys arrive as presses only; weston and qt6-wayland run the
+# makes held keys arrive as presses only; openbox frames the windows in the
+# test of where they stand on the screen; weston and qt6-wayland run the
 # game on Wayland, in a headless compositor of its own. The accessibility
 # test reads the windows through AT-SPI in a D-Bus session of its own:
 # dbus-daemon (dbus-run-session), at-spi2-core (the accessibility bus and
@@ -39,7 +40,7 @@ cd "$(dirname "$0")"
 # .clang-tidy. The web build compiles the core with emscripten and tests
 # the page in chromium, driven by playwright-core from npm (web/package-lock.json).
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
-          xvfb xdotool x11-utils imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
+          xvfb xdotool x11-utils openbox imagemagick fonts-liberation2 fonts-dejavu-core fonts-opendin fonts-routed-gothic
           librsvg2-bin help2man desktop-file-utils appstream groff-base dpkg-dev debhelper file lintian python3
           weston qt6-wayland dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi orca
           clang libclang-rt-14-dev clang-format-14 clang-tidy-14 valgrind

@@ -9,6 +9,7 @@
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
 #include "qt/windows/key_codes.h"
+#include "qt/windows/window_placement.h"
 #include "shell/overload.h"
 #include "shell/screen.h"
 
@@ -73,6 +74,8 @@ ScreenWindow::ScreenWindow(ScreenEvents& events, Screen& screen) : QWidget(nullp
     // The client area is the layout's, and stays so whatever is drawn in it.
     setFixedSize(twipsToPixels(look.width), twipsToPixels(look.height));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Placed before build(), which makes the play screen's window native.
+    placeOnScreen(*this);
     build();
     follow();
 }
@@ -267,6 +270,7 @@ void ScreenWindow::present()
 
 void ScreenWindow::detach()
 {
+    noteFrame(*this); // for the next screen's window, shown when no other is
     attached_ = false;
     hide();
 }

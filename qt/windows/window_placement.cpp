@@ -1,0 +1,52 @@
+#include "qt/windows/window_placement.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace rollumo {
+
+namespace {
+
+// The frame the window manager drew last around a window of ours. A window
+// not yet mapped has none that Qt knows of, and the window manager gives
+// each of ours the same.
+QMargins& frameSeen()
+{
+    static QMargins seen;
+    return seen;
+}
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+} // namespace
+
+std::optional<QPoint> framePlacement(QSize window, QMargins frame, QRect area)
+{
+    const QSize whole = window.grownBy(frame);
+    if (whole.width() <= area.width() && whole.height() <= area.height()) return std::nullopt;
+    return area.topLeft();
+}
+
+void noteFrame(const QWidget& window)
+{
+    if (!window.isWindow() || !window.isVisible()) return;
+    const QRect outer = window.frameGeometry(), inner = window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!frame.isNull()) frameSeen() = frame;
+}
+
+void placeOnScreen(QWidget& window)
+{
+    if (onWayland()) return;
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    for (const QWidget* shown : QApplication::topLevelWidgets())
+        if (shown != &window) noteFrame(*shown);
+    // Moved before it is native, the window's position is its frame's: the
+    // window manager puts the frame's corner there, whatever its size.
+    if (const auto at = framePlacement(window.size(), frameSeen(), screen->availableGeometry())) window.move(*at);
+}
+
+} // namespace rollumo
