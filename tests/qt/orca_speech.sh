@@ -51,9 +51,10 @@ for _ in $(seq 300); do grep -qE "SPEECH OUTPUT: '(notification )?Your Rank" "$l
 sleep 1
 kill "$orca" 2> /dev/null || true
 spoken=$work/spoken.txt
-sed -n "s/^.* - SPEECH OUTPUT: '\\(.*\\)'{.*$/\\1/p" "$log" > "$work/said.txt"
+sed -n "s/^.* - SPEECH OUTPUT: '\\(.*\\)' *{.*$/\\1/p" "$log" > "$work/said.txt"
 # Orca 43 says "notification Lives: 5." in one breath, later ones the role
-# and then the name, without the stop.
+# and then the name, without the stop (and Orca 48 logs a space before the
+# voice).
 awk '$0 == "notification" { role = 1; next }
      role { print "notification " $0; role = 0; next }
      /^notification / { sub(/\.$/, ""); print }' "$work/said.txt" > "$spoken"
