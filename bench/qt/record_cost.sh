@@ -18,15 +18,12 @@ for f in "$game" "$sim"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }
 . "$(dirname "$0")/x_sessions.sh"
 
 names=(plain1 record1 plain2 record2 plain3 record3)
-declare -A display_of pid_of cpu_of
+declare -A cpu_of
 for name in "${names[@]}"; do
     start_x "$name"
-    display_of[$name]=$display
     args=()
     [[ $name == record* ]] && args=(--record "$work/$name.sim")
-    DISPLAY=:$display "$game" "${args[@]}" > "$work/$name.log" 2>&1 &
-    pid_of[$name]=$!
-    pids+=($!)
+    launch "$name" "$game" "${args[@]}"
 done
 for name in "${names[@]}"; do
     start_game "${display_of[$name]}" "$(wait_window "${display_of[$name]}" "Main Screen")"

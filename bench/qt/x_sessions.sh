@@ -16,15 +16,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts an X server of its own; its display number goes into $display.
-# (Not in a subshell, so that the cleanup knows its process.)
+# A session NAME: an X server of its own (display_of[NAME], its process
+# xserver_of[NAME]) and the program launched in it (pid_of[NAME]).
+declare -A display_of xserver_of pid_of
+
+# Starts session NAME's X server; its display number goes into $display
+# too. (Not in a subshell, so that the cleanup knows its process.)
 start_x() {
     local name=$1
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/$name.display" > /dev/null 2>&1 &
     pids+=($!)
+    xserver_of[$name]=$!
     for _ in $(seq 200); do [ -s "$work/$name.display" ] && break; sleep 0.02; done
     [ -s "$work/$name.display" ] || { echo "Xvfb did not start" >&2; exit 1; }
     display=$(head -1 "$work/$name.display")
+    display_of[$name]=$display
+}
+
+# Starts COMMAND in the background in session NAME's X server, its output
+# in $work/NAME.log; it is stopped at exit.
+launch() { # NAME COMMAND...
+    local name=$1
+    shift
+    DISPLAY=:${display_of[$name]} "$@" > "$work/$name.log" 2>&1 &
+    pid_of[$name]=$!
+    pids+=($!)
 }
 
 find_window() { # DISPLAY TITLE
@@ -72,4 +88,21 @@ cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
 }
 peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+
+# For each session NAME, the nanoseconds on a CPU so far of its program and
+# of its X server; then the clock's, for the time between two of these.
+sessions_cpu_ns() { # NAME...
+    local name
+    for name; do printf '%s %s ' "$(cpu_ns "${pid_of[$name]}")" "$(cpu_ns "${xserver_of[$name]}")"; done
+    date +%s%N
+}
+
+# Ends the benchmark when the program of a session NAME has stopped: its
+# figures would mean nothing.
+still_running() { # NAME...
+    local name
+    for name; do
+        kill -0 "${pid_of[$name]}" 2> /dev/null || { echo "${0##*/}: $name stopped during the run" >&2; exit 1; }
+    done
+}
 
