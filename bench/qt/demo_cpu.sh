@@ -20,6 +20,7 @@ game=$build/app/rollumo
 [ "$seconds" -le 18 ] || { echo "demo_cpu.sh: the Easy demo plays for 24.5 s; measure 18 s at most" >&2; exit 2; }
 
 . "$(dirname "$0")/x_sessions.sh"
+demo_window="Rollumo - demo, Escape to leave" # the demo's play window
 
 start_x demo
 start_x played
@@ -27,14 +28,14 @@ launch played "$game"
 played_start=$(wait_window "${display_of[played]}" "Main Screen")
 launch demo "$game" --demo
 start_game "${display_of[played]}" "$played_start"
-wait_window "${display_of[demo]}" Rollumo > /dev/null
+wait_window "${display_of[demo]}" "$demo_window" > /dev/null
 sleep 1   # past the start-up work of both
 
 read -r d0 xd0 p0 xp0 s0 <<< "$(sessions_cpu_ns demo played)"
 play_for "${display_of[played]}" "$seconds"
 read -r d1 xd1 p1 xp1 s1 <<< "$(sessions_cpu_ns demo played)"
 still_running demo played
-[ -n "$(find_window "${display_of[demo]}" Rollumo)" ] || { echo "demo_cpu.sh: the demo left its play window early" >&2; exit 1; }
+[ -n "$(find_window "${display_of[demo]}" "$demo_window")" ] || { echo "demo_cpu.sh: the demo left its play window early" >&2; exit 1; }
 
 awk -v d="$((d1 - d0))" -v xd="$((xd1 - xd0))" -v p="$((p1 - p0))" -v xp="$((xp1 - xp0))" -v t="$((s1 - s0))" \
     -v dm="$(peak_kb "${pid_of[demo]}")" -v pm="$(peak_kb "${pid_of[played]}")" \
