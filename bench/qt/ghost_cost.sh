@@ -14,7 +14,7 @@ set -euo pipefail
 build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
-[ -x "$game" ] || { echo "not built: $game" >&2; exit 1; }
+[ -x "$game" ] || { echo "ghost_cost.sh: $game: not built" >&2; exit 1; }
 
 . "$(dirname "$0")/x_sessions.sh"
 
@@ -39,15 +39,12 @@ for name in "${names[@]}"; do
 done
 
 declare -A c0 x0
-players=()
 s0=$(date +%s%N)
 for name in "${names[@]}"; do
     c0[$name]=$(cpu_ns "${pid_of[$name]}")
     x0[$name]=$(cpu_ns "${xserver_of[$name]}")
-    play_for "${display_of[$name]}" "$seconds" &
-    players+=($!)
 done
-wait "${players[@]}"
+play_together "$seconds" "${names[@]}"
 s1=$(date +%s%N)
 still_running "${names[@]}"
 for name in "${names[@]}"; do

@@ -13,7 +13,7 @@ build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
 sim=$build/rollumo-sim
-for f in "$game" "$sim"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }; done
+for f in "$game" "$sim"; do [ -x "$f" ] || { echo "record_cost.sh: $f: not built" >&2; exit 1; }; done
 
 . "$(dirname "$0")/x_sessions.sh"
 
@@ -30,14 +30,9 @@ for name in "${names[@]}"; do
 done
 
 declare -A c0
-players=()
 s0=$(date +%s%N)
-for name in "${names[@]}"; do
-    c0[$name]=$(cpu_ticks "${pid_of[$name]}")
-    play_for "${display_of[$name]}" "$seconds" &
-    players+=($!)
-done
-wait "${players[@]}"
+for name in "${names[@]}"; do c0[$name]=$(cpu_ticks "${pid_of[$name]}"); done
+play_together "$seconds" "${names[@]}"
 s1=$(date +%s%N)
 hz=$(getconf CLK_TCK)
 for name in "${names[@]}"; do

@@ -14,7 +14,7 @@ build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
 probe=$build/bench/qt/rollumo_tick_probe
-for f in "$game" "$probe"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }; done
+for f in "$game" "$probe"; do [ -x "$f" ] || { echo "session.sh: $f: not built" >&2; exit 1; }; done
 
 . "$(dirname "$0")/x_sessions.sh"
 
@@ -36,10 +36,7 @@ start_game "${display_of[probe]}" "$probe_window"
 
 c0=$(cpu_ticks "${pid_of[game]}")
 s0=$(date +%s%N)
-play_for "${display_of[game]}" "$seconds" &
-pids+=($!)
-play_for "${display_of[probe]}" "$seconds"
-wait "${pids[-1]}" 2> /dev/null || true
+play_together "$seconds" game probe
 c1=$(cpu_ticks "${pid_of[game]}")
 s1=$(date +%s%N)
 hwm=$(peak_kb "${pid_of[game]}")

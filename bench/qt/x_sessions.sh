@@ -1,7 +1,8 @@
-# Shared by the session benchmarks: X servers of their own, the game's
-# windows found by title, a game started on Easy, a player who rolls the
-# ball down and up every few seconds, and a process's CPU time. Source it;
-# it sets $work (removed at exit) and kills the processes in $pids at exit.
+# Shared by the session benchmarks: sessions by name, each an X server of
+# its own and a program in it, the game's windows found by title, a game
+# started on Easy, a player who rolls the ball down and up every few
+# seconds, and the CPU time of a process or of sessions. Source it; it sets
+# $work (removed at exit) and kills the processes in $pids at exit.
 
 for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || { echo "$tool is not installed (xvfb, xdotool)" >&2; exit 1; }
@@ -78,6 +79,17 @@ play_for() { # DISPLAY SECONDS
         DISPLAY=:$1 xdotool keydown Up; sleep 0.5; DISPLAY=:$1 xdotool keyup Up
         sleep 2
     done
+}
+
+# Plays in every session NAME at once for SECONDS, and waits for all.
+play_together() { # SECONDS NAME...
+    local seconds=$1 name players=()
+    shift
+    for name; do
+        play_for "${display_of[$name]}" "$seconds" &
+        players+=($!)
+    done
+    wait "${players[@]}"
 }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
