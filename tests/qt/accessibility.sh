@@ -20,6 +20,7 @@ data=$here/accessibility
 out=${2:-}
 
 . "$here/accessibility_session.sh"
+. "$here/x_session.sh"
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2> /dev/null || fail "pyatspi is not installed (python3-pyatspi)"
 [ -n "$out" ] && mkdir -p "$out"

@@ -1,19 +1,18 @@
-# For the tests that speak to the game through AT-SPI. Source it first: it
-# runs the test again in a D-Bus session of its own, whatever the caller
-# has (the session starts the accessibility bus and its registry), then
-# starts its X server (x_session.sh, whose $work, fail and the rest it
-# gives).
+# For the tests that speak to the game through AT-SPI. Source it first,
+# before x_session.sh: it runs the test again in a D-Bus session of its
+# own, whatever the caller has (the session starts the accessibility bus
+# and its registry).
 if [ -z "${ROLLUMO_OWN_SESSION_BUS:-}" ]; then
     command -v dbus-run-session > /dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
     # Without the caller's accessibility bus, which the session's services
     # would otherwise join.
     exec env -u AT_SPI_BUS_ADDRESS ROLLUMO_OWN_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
 fi
-. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-# Has the session's accessibility bus come up, the session's services
-# started with our own runtime folder and the exported variables VAR...
-# as they are now; its address goes into $accessibility_address.
+# Once x_session.sh has set the runtime folder: has the session's
+# accessibility bus come up, the session's services started with that
+# folder and the exported variables VAR... as they are now; its address
+# goes into $accessibility_address.
 start_accessibility_bus() { # VAR...
     local env="'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR'" var
     for var; do env+=", '$var': '${!var}'"; done

@@ -14,6 +14,7 @@ data=$here/accessibility
 out=${2:-}
 
 . "$here/accessibility_session.sh"
+. "$here/x_session.sh"
 [ -x /usr/bin/orca ] || fail "orca is not installed (orca)"
 [ -n "$out" ] && mkdir -p "$out"
 
