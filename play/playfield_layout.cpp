@@ -1,5 +1,7 @@
 #include "play/playfield_layout.h"
 
+#include "shell/make_label.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -85,14 +87,7 @@ constexpr std::array<WallRow, kWallCount> kWalls{{
 Label statusLabel(std::string caption, Geometry g, Color fore, Single size, Align align, Color back = black,
                   bool bold = false)
 {
-    Label l;
-    static_cast<Geometry&>(l) = g;
-    l.Caption = std::move(caption);
-    l.ForeColor = fore;
-    l.BackColor = back;
-    l.font = {faces::sansSerif, size, bold, false};
-    l.align = align;
-    return l;
+    return makeLabel(std::move(caption), g, fore, {faces::sansSerif, size, bold, false}, align, back);
 }
 
 PlayfieldControls makeLayout()

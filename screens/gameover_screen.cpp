@@ -1,5 +1,6 @@
 #include "screens/gameover_screen.h"
 
+#include "shell/make_label.h"
 #include "shell/session.h"
 
 #include <string>
@@ -11,18 +12,6 @@ namespace {
 using namespace colors;
 constexpr std::string_view kSans = faces::sansSerif;
 constexpr Single kTitleGrowth = 10; // points per tick of Timer1
-
-Label label(std::string caption, Geometry g, Color fore, Font font, Align align)
-{
-    Label l;
-    static_cast<Geometry&>(l) = g;
-    l.Caption = std::move(caption);
-    l.ForeColor = fore;
-    l.BackColor = black;
-    l.font = font;
-    l.align = align;
-    return l;
-}
 
 CommandButton button(std::string caption, Geometry g, Color back)
 {
@@ -38,12 +27,12 @@ GameOverControls makeLayout()
 {
     GameOverControls c;
     const Font rankFont{kSans, 12, false, false};
-    c.lblgameover = label("Game Over", {600, 720, 7455, 1455}, red, Font{}, Align::Center);
+    c.lblgameover = makeLabel("Game Over", {600, 720, 7455, 1455}, red, Font{}, Align::Center);
     c.cmdquit = button("Quit Game", {5040, 4680, 1215, 495}, red);
     c.cmdmain = button("Main Menu", {2040, 4680, 1215, 495}, darkBlue);
-    c.Label1 = label("Your Rank:", {2880, 2760, 1455, 495}, yellow, rankFont, Align::Left);
-    c.lblrank = label("", {4320, 2760, 2535, 735}, red, rankFont, Align::Left);
-    c.lblwinner = label("Winner ", {840, 480, 6855, 1575}, red, Font{}, Align::Center);
+    c.Label1 = makeLabel("Your Rank:", {2880, 2760, 1455, 495}, yellow, rankFont, Align::Left);
+    c.lblrank = makeLabel("", {4320, 2760, 2535, 735}, red, rankFont, Align::Left);
+    c.lblwinner = makeLabel("Winner ", {840, 480, 6855, 1575}, red, Font{}, Align::Center);
     c.lblwinner.Visible = false;
     c.lblrank.announced = true;
     c.lblrank.captionedBy = "Label1";

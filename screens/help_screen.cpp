@@ -1,5 +1,6 @@
 #include "screens/help_screen.h"
 
+#include "shell/make_label.h"
 #include "shell/session.h"
 
 #include <string>
@@ -11,17 +12,6 @@ namespace {
 using namespace colors;
 constexpr std::string_view kSans = faces::sansSerif;
 
-Label text(std::string caption, Geometry g, Color fore, Font font)
-{
-    Label l;
-    static_cast<Geometry&>(l) = g;
-    l.Caption = std::move(caption);
-    l.ForeColor = fore;
-    l.BackColor = black;
-    l.font = font;
-    return l;
-}
-
 HelpControls makeLayout()
 {
     HelpControls c;
@@ -30,16 +20,16 @@ HelpControls makeLayout()
     c.cmdokay.BackColor = red;
     const Font body{kSans, 9.75f, false, false};
     const Font heading{kSans, 13.5f, false, false};
-    c.Label1 = text("Move the red ball throughout the maze, and avoid hitting any obsticles or walls. "
-                    "As you make your way through the maze, Collect all of the yellow squares. ",
-                    {240, 840, 6735, 1215}, green, body);
-    c.Label2 = text("How To Play:", {240, 240, 1695, 495}, green, heading);
-    c.Label3 = text("How To Win:", {240, 2160, 1695, 495}, red, heading);
-    c.Label4 = text("To beat the game you must make your way through the maze without touching any "
-                    "obsticles or walls. If you do your, lives will decrease until all of them are "
-                    "gone.  Enjoy!!",
-                    {240, 2640, 6735, 1095}, darkRed, body);
-    c.Label5 = text("Programmed By: Quenndal", {4800, 4560, 2415, 255}, magenta, Font{});
+    c.Label1 = makeLabel("Move the red ball throughout the maze, and avoid hitting any obsticles or walls. "
+                         "As you make your way through the maze, Collect all of the yellow squares. ",
+                         {240, 840, 6735, 1215}, green, body);
+    c.Label2 = makeLabel("How To Play:", {240, 240, 1695, 495}, green, heading);
+    c.Label3 = makeLabel("How To Win:", {240, 2160, 1695, 495}, red, heading);
+    c.Label4 = makeLabel("To beat the game you must make your way through the maze without touching any "
+                         "obsticles or walls. If you do your, lives will decrease until all of them are "
+                         "gone.  Enjoy!!",
+                         {240, 2640, 6735, 1095}, darkRed, body);
+    c.Label5 = makeLabel("Programmed By: Quenndal", {4800, 4560, 2415, 255}, magenta, Font{});
     return c;
 }
 

@@ -7,6 +7,7 @@
 // set lines.
 #include "script/recorder.h"
 #include "script/simulation.h"
+#include "script_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,8 @@
 namespace rollumo {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-std::string joinLines(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& l : lines) out += l + '\n';
-    return out;
-}
+using test::joinLines;
+using test::linesOf;
 
 std::string golden(const std::string& name)
 {

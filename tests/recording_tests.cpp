@@ -7,6 +7,7 @@
 #include "script/recorder.h"
 #include "script/recording_file.h"
 #include "script/simulation.h"
+#include "script_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-std::string joinLines(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& l : lines) out += l + '\n';
-    return out;
-}
+using test::joinLines;
+using test::linesOf;
 
 class TempFile {
 public:

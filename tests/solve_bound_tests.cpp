@@ -2,27 +2,18 @@
 // answer comes at once with its reason and no search; and every search
 // stops at its memory budget rather than grow past it. How long they take
 // is bounded by the test's own timeout, not asserted here.
-#include "script/headless_host.h"
-#include "solve/route_script.h"
 #include "solve/solver.h"
+#include "started_game.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <utility>
 
 namespace rollumo {
 namespace {
 
-struct Game {
-    std::ostringstream events;
-    HeadlessHost host{events};
-    Program program{host};
-
-    explicit Game(std::size_t option = 0) { solve::playToStart(program, option); } // Easy unless told
-    PlayfieldControls& c() { return program.frmgame.c(); }
-};
+using Game = test::StartedGame;
 
 constexpr std::size_t kMedium = 1; // the smallest search of the four
 

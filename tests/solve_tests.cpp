@@ -1,25 +1,14 @@
 // The solver on a layout a person can check: a corridor between two moving
 // obstacles whose fastest crossing is counted by hand.
-#include "script/headless_host.h"
-#include "solve/route_script.h"
 #include "solve/solver.h"
+#include "started_game.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace rollumo {
 namespace {
 
-struct Game {
-    std::ostringstream events;
-    HeadlessHost host{events};
-    Program program{host};
-
-    Game() { solve::playToStart(program, 0); } // Easy: obstacles 19 and 13 move 60 twips a tick
-    PlayfieldControls& c() { return program.frmgame.c(); }
-    void place(std::size_t i, Geometry g) { static_cast<Geometry&>(c().wall[i]) = g; }
-};
+using Game = test::StartedGame; // on Easy: obstacles 19 and 13 move 60 twips a tick
 
 // The corridor. The ball starts at Left 600, Top 2640 (the level-1 start)
 // and may only roll right along its row: green walls 1 and 2 close the

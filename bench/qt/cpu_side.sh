@@ -25,44 +25,25 @@ for f in "$game" "$bare"; do [ -x "$f" ] || { echo "cpu_side.sh: $f: not built" 
 . "$(dirname "$0")/x_sessions.sh"
 
 start_x game
-display_game=$display
-xgame_pid=${pids[-1]}
 start_x floor
-display_floor=$display
-xfloor_pid=${pids[-1]}
 start_x full
-display_full=$display
-xfull_pid=${pids[-1]}
+launch game "$game"
+launch floor env ${FLOOR_ENV:-} "$bare" --partial
+launch full env ${FLOOR_ENV:-} "$bare" --full
 
-DISPLAY=:$display_game "$game" > "$work/game.log" 2>&1 &
-game_pid=$!
-pids+=($game_pid)
-DISPLAY=:$display_floor env ${FLOOR_ENV:-} "$bare" --partial > "$work/floor.log" 2>&1 &
-floor_pid=$!
-pids+=($floor_pid)
-DISPLAY=:$display_full env ${FLOOR_ENV:-} "$bare" --full > "$work/full.log" 2>&1 &
-full_pid=$!
-pids+=($full_pid)
-
-start_game "$display_game" "$(wait_window "$display_game" "Main Screen")"
-wait_window "$display_floor" bare_window > /dev/null
-wait_window "$display_full" bare_window > /dev/null
+start_game "${display_of[game]}" "$(wait_window "${display_of[game]}" "Main Screen")"
+wait_window "${display_of[floor]}" bare_window > /dev/null
+wait_window "${display_of[full]}" bare_window > /dev/null
 sleep 1   # past the start-up work of all three
 
-sample() {
-    echo "$(cpu_ns "$game_pid") $(cpu_ns "$xgame_pid") $(cpu_ns "$floor_pid") $(cpu_ns "$xfloor_pid")" \
-         "$(cpu_ns "$full_pid") $(cpu_ns "$xfull_pid") $(date +%s%N)"
-}
-read -r g0 xg0 f0 xf0 w0 xw0 s0 <<< "$(sample)"
-play_for "$display_game" "$seconds"
-read -r g1 xg1 f1 xf1 w1 xw1 s1 <<< "$(sample)"
-for p in "$game_pid" "$floor_pid" "$full_pid"; do
-    kill -0 "$p" 2> /dev/null || { echo "cpu_side.sh: a program stopped during the run" >&2; exit 1; }
-done
+read -r g0 xg0 f0 xf0 w0 xw0 s0 <<< "$(sessions_cpu_ns game floor full)"
+play_for "${display_of[game]}" "$seconds"
+read -r g1 xg1 f1 xf1 w1 xw1 s1 <<< "$(sessions_cpu_ns game floor full)"
+still_running game floor full
 
 awk -v g="$((g1 - g0))" -v f="$((f1 - f0))" -v w="$((w1 - w0))" -v t="$((s1 - s0))" \
     -v xg="$((xg1 - xg0))" -v xf="$((xf1 - xf0))" -v xw="$((xw1 - xw0))" \
-    -v gm="$(peak_kb "$game_pid")" -v fm="$(peak_kb "$floor_pid")" -v wm="$(peak_kb "$full_pid")" \
+    -v gm="$(peak_kb "${pid_of[game]}")" -v fm="$(peak_kb "${pid_of[floor]}")" -v wm="$(peak_kb "${pid_of[full]}")" \
     'BEGIN {
         printf "over %.1f s, %% of one core:            client  X server   total\n", t / 1e9
         row("game (Easy, playing):", g, xg, gm)

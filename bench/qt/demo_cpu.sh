@@ -20,38 +20,25 @@ game=$build/app/rollumo
 [ "$seconds" -le 18 ] || { echo "demo_cpu.sh: the Easy demo plays for 24.5 s; measure 18 s at most" >&2; exit 2; }
 
 . "$(dirname "$0")/x_sessions.sh"
+demo_window="Rollumo - demo, Escape to leave" # the demo's play window
 
 start_x demo
-display_demo=$display
-xdemo_pid=${pids[-1]}
 start_x played
-display_played=$display
-xplayed_pid=${pids[-1]}
-
-DISPLAY=:$display_played "$game" > "$work/played.log" 2>&1 &
-played_pid=$!
-pids+=($played_pid)
-played_start=$(wait_window "$display_played" "Main Screen")
-DISPLAY=:$display_demo "$game" --demo > "$work/demo.log" 2>&1 &
-demo_pid=$!
-pids+=($demo_pid)
-start_game "$display_played" "$played_start"
-wait_window "$display_demo" Rollumo > /dev/null
+launch played "$game"
+played_start=$(wait_window "${display_of[played]}" "Main Screen")
+launch demo "$game" --demo
+start_game "${display_of[played]}" "$played_start"
+wait_window "${display_of[demo]}" "$demo_window" > /dev/null
 sleep 1   # past the start-up work of both
 
-sample() {
-    echo "$(cpu_ns "$demo_pid") $(cpu_ns "$xdemo_pid") $(cpu_ns "$played_pid") $(cpu_ns "$xplayed_pid") $(date +%s%N)"
-}
-read -r d0 xd0 p0 xp0 s0 <<< "$(sample)"
-play_for "$display_played" "$seconds"
-read -r d1 xd1 p1 xp1 s1 <<< "$(sample)"
-for p in "$demo_pid" "$played_pid"; do
-    kill -0 "$p" 2> /dev/null || { echo "demo_cpu.sh: a game stopped during the run" >&2; exit 1; }
-done
-[ -n "$(find_window "$display_demo" Rollumo)" ] || { echo "demo_cpu.sh: the demo left its play window early" >&2; exit 1; }
+read -r d0 xd0 p0 xp0 s0 <<< "$(sessions_cpu_ns demo played)"
+play_for "${display_of[played]}" "$seconds"
+read -r d1 xd1 p1 xp1 s1 <<< "$(sessions_cpu_ns demo played)"
+still_running demo played
+[ -n "$(find_window "${display_of[demo]}" "$demo_window")" ] || { echo "demo_cpu.sh: the demo left its play window early" >&2; exit 1; }
 
 awk -v d="$((d1 - d0))" -v xd="$((xd1 - xd0))" -v p="$((p1 - p0))" -v xp="$((xp1 - xp0))" -v t="$((s1 - s0))" \
-    -v dm="$(peak_kb "$demo_pid")" -v pm="$(peak_kb "$played_pid")" \
+    -v dm="$(peak_kb "${pid_of[demo]}")" -v pm="$(peak_kb "${pid_of[played]}")" \
     'BEGIN {
         printf "over %.1f s, %% of one core:       client  X server   total\n", t / 1e9
         row("rollumo --demo (Easy):", d, xd, dm)

@@ -29,7 +29,7 @@ for level in 1 2; do
     start_x trace$level
     DISPLAY=:$display timeout 120 "$trace_probe" --level "$level" --ticks 960 --trace "$work/trace$level.txt" \
         > /dev/null 2> "$work/trace$level.log" || true
-    kill "${pids[-1]}"
+    kill "${xserver_of[trace$level]}"
     [ -s "$work/trace$level.txt" ] || { echo "equal_work.sh: no trace:" >&2; cat "$work/trace$level.log" >&2; exit 1; }
     awk -v l="$level" 'NR > 1 { f++; r += $2 } END { printf "level %d trace: %d frames, %.1f rectangles a frame\n", l, f, r / f }' \
         "$work/trace$level.txt"
@@ -39,25 +39,16 @@ for level in 1 2; do
     ratios=()
     for run in $(seq "$runs"); do
         start_x game
-        display_game=$display
-        xgame=${pids[-1]}
         start_x client
-        display_client=$display
-        xclient=${pids[-1]}
-        DISPLAY=:$display_game "$probe" --level "$level" --ticks $(((seconds + 10) * 64)) > /dev/null 2>&1 &
-        game=$!
-        pids+=($game)
-        DISPLAY=:$display_client "$client" "$work/trace$level.txt" > /dev/null 2>&1 &
-        floor=$!
-        pids+=($floor)
-        wait_window "$display_game" Rollumo > /dev/null
-        wait_window "$display_client" equal_work_client > /dev/null
+        launch game "$probe" --level "$level" --ticks $(((seconds + 10) * 64))
+        launch client "$client" "$work/trace$level.txt"
+        wait_window "${display_of[game]}" Rollumo > /dev/null
+        wait_window "${display_of[client]}" equal_work_client > /dev/null
         sleep 5 # past the start-up and the probe's warm-up
-        read -r g0 xg0 c0 xc0 t0 <<< "$(cpu_ns $game) $(cpu_ns $xgame) $(cpu_ns $floor) $(cpu_ns $xclient) $(date +%s%N)"
+        read -r g0 xg0 c0 xc0 t0 <<< "$(sessions_cpu_ns game client)"
         sleep "$seconds"
-        read -r g1 xg1 c1 xc1 t1 <<< "$(cpu_ns $game) $(cpu_ns $xgame) $(cpu_ns $floor) $(cpu_ns $xclient) $(date +%s%N)"
-        kill -0 "$game" 2> /dev/null && kill -0 "$floor" 2> /dev/null ||
-            { echo "equal_work.sh: a program stopped during the run" >&2; exit 1; }
+        read -r g1 xg1 c1 xc1 t1 <<< "$(sessions_cpu_ns game client)"
+        still_running game client
         ratio=$(awk -v g=$((g1 - g0)) -v xg=$((xg1 - xg0)) -v c=$((c1 - c0)) -v xc=$((xc1 - xc0)) -v t=$((t1 - t0)) \
             -v l="$level" -v r="$run" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
                 printf "level %d run %d: %% of one core: game %.2f + X %.2f = %.2f, client %.2f + X %.2f = %.2f, ratio %.2f (load %s)\n",
@@ -65,8 +56,9 @@ for level in 1 2; do
                     (g + xg) / (c + xc), load > "/dev/stderr"
                 printf "%.2f\n", (g + xg) / (c + xc) }')
         ratios+=("$ratio")
-        kill "$game" "$floor" "$xgame" "$xclient" 2> /dev/null || true
-        wait "$game" "$floor" "$xgame" "$xclient" 2> /dev/null || true
+        run_pids=("${pid_of[game]}" "${pid_of[client]}" "${xserver_of[game]}" "${xserver_of[client]}")
+        kill "${run_pids[@]}" 2> /dev/null || true
+        wait "${run_pids[@]}" 2> /dev/null || true
     done
     printf '%s\n' "${ratios[@]}" | sort -n | awk -v l="$level" '{ v[NR] = $1 } END {
         printf "level %d: the game / the equal-work client: %.2f to %.2f (%d runs)\n", l, v[1], v[NR], NR }'

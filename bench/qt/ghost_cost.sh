@@ -14,7 +14,7 @@ set -euo pipefail
 build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
-[ -x "$game" ] || { echo "not built: $game" >&2; exit 1; }
+[ -x "$game" ] || { echo "ghost_cost.sh: $game: not built" >&2; exit 1; }
 
 . "$(dirname "$0")/x_sessions.sh"
 
@@ -26,37 +26,30 @@ game=$build/app/rollumo
 } > "$work/ghost.sim"
 
 names=(plain1 ghost1 plain2 ghost2 plain3 ghost3)
-declare -A display_of pid_of xpid_of cpu_of
+declare -A cpu_of
 for name in "${names[@]}"; do
     start_x "$name"
-    display_of[$name]=$display
-    xpid_of[$name]=${pids[-1]}
     args=()
     [ -n "${SCALE:-}" ] && args=(--scale "$SCALE")
     [[ $name == ghost* ]] && args+=(--ghost "$work/ghost.sim")
-    DISPLAY=:$display "$game" "${args[@]}" > "$work/$name.log" 2>&1 &
-    pid_of[$name]=$!
-    pids+=($!)
+    launch "$name" "$game" "${args[@]}"
 done
 for name in "${names[@]}"; do
     start_game "${display_of[$name]}" "$(wait_window "${display_of[$name]}" "Main Screen")" "${SCALE:-1}"
 done
 
 declare -A c0 x0
-players=()
 s0=$(date +%s%N)
 for name in "${names[@]}"; do
     c0[$name]=$(cpu_ns "${pid_of[$name]}")
-    x0[$name]=$(cpu_ns "${xpid_of[$name]}")
-    play_for "${display_of[$name]}" "$seconds" &
-    players+=($!)
+    x0[$name]=$(cpu_ns "${xserver_of[$name]}")
 done
-wait "${players[@]}"
+play_together "$seconds" "${names[@]}"
 s1=$(date +%s%N)
+still_running "${names[@]}"
 for name in "${names[@]}"; do
-    kill -0 "${pid_of[$name]}" 2> /dev/null || { echo "ghost_cost.sh: $name stopped during the run" >&2; exit 1; }
     cpu_of[$name]=$(awk -v c0="${c0[$name]}" -v c1="$(cpu_ns "${pid_of[$name]}")" \
-        -v x0="${x0[$name]}" -v x1="$(cpu_ns "${xpid_of[$name]}")" -v t="$((s1 - s0))" \
+        -v x0="${x0[$name]}" -v x1="$(cpu_ns "${xserver_of[$name]}")" -v t="$((s1 - s0))" \
         'BEGIN { printf "%.2f %.2f", 100 * (c1 - c0) / t, 100 * (x1 - x0) / t }')
 done
 

@@ -19,9 +19,8 @@ for f in "$game"; do [ -x "$f" ] || { echo "profile_game.sh: $f: not built" >&2;
 data=${PERF_DATA:-$work/perf.data}
 
 start_x game
-DISPLAY=:$display "$game" > "$work/game.log" 2>&1 &
-game_pid=$!
-pids+=($game_pid)
+launch game "$game"
+game_pid=${pid_of[game]}
 start_game "$display" "$(wait_window "$display" "Main Screen")"
 sleep 1
 

@@ -13,34 +13,26 @@ build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
 sim=$build/rollumo-sim
-for f in "$game" "$sim"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }; done
+for f in "$game" "$sim"; do [ -x "$f" ] || { echo "record_cost.sh: $f: not built" >&2; exit 1; }; done
 
 . "$(dirname "$0")/x_sessions.sh"
 
 names=(plain1 record1 plain2 record2 plain3 record3)
-declare -A display_of pid_of cpu_of
+declare -A cpu_of
 for name in "${names[@]}"; do
     start_x "$name"
-    display_of[$name]=$display
     args=()
     [[ $name == record* ]] && args=(--record "$work/$name.sim")
-    DISPLAY=:$display "$game" "${args[@]}" > "$work/$name.log" 2>&1 &
-    pid_of[$name]=$!
-    pids+=($!)
+    launch "$name" "$game" "${args[@]}"
 done
 for name in "${names[@]}"; do
     start_game "${display_of[$name]}" "$(wait_window "${display_of[$name]}" "Main Screen")"
 done
 
 declare -A c0
-players=()
 s0=$(date +%s%N)
-for name in "${names[@]}"; do
-    c0[$name]=$(cpu_ticks "${pid_of[$name]}")
-    play_for "${display_of[$name]}" "$seconds" &
-    players+=($!)
-done
-wait "${players[@]}"
+for name in "${names[@]}"; do c0[$name]=$(cpu_ticks "${pid_of[$name]}"); done
+play_together "$seconds" "${names[@]}"
 s1=$(date +%s%N)
 hz=$(getconf CLK_TCK)
 for name in "${names[@]}"; do

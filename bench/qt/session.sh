@@ -14,39 +14,32 @@ build=${1:-build}
 seconds=${2:-60}
 game=$build/app/rollumo
 probe=$build/bench/qt/rollumo_tick_probe
-for f in "$game" "$probe"; do [ -x "$f" ] || { echo "not built: $f" >&2; exit 1; }; done
+for f in "$game" "$probe"; do [ -x "$f" ] || { echo "session.sh: $f: not built" >&2; exit 1; }; done
 
 . "$(dirname "$0")/x_sessions.sh"
 
 start_x game
-display_game=$display
 start_x probe
-display_probe=$display
 
 # Launch time, measured on the real game.
 t0=$(date +%s%N)
-DISPLAY=:$display_game "$game" > "$work/game.log" 2>&1 &
-game_pid=$!
-pids+=($game_pid)
-start_window=$(wait_window "$display_game" "Main Screen")
+launch game "$game"
+start_window=$(wait_window "${display_of[game]}" "Main Screen")
 t1=$(date +%s%N)
 
-DISPLAY=:$display_probe "$probe" > "$work/ticks.log" 2> "$work/probe.err" &
+DISPLAY=:${display_of[probe]} "$probe" > "$work/ticks.log" 2> "$work/probe.err" &
 pids+=($!)
-probe_window=$(wait_window "$display_probe" "Main Screen")
+probe_window=$(wait_window "${display_of[probe]}" "Main Screen")
 
-start_game "$display_game" "$start_window"
-start_game "$display_probe" "$probe_window"
+start_game "${display_of[game]}" "$start_window"
+start_game "${display_of[probe]}" "$probe_window"
 
-c0=$(cpu_ticks "$game_pid")
+c0=$(cpu_ticks "${pid_of[game]}")
 s0=$(date +%s%N)
-play_for "$display_game" "$seconds" &
-pids+=($!)
-play_for "$display_probe" "$seconds"
-wait "${pids[-1]}" 2> /dev/null || true
-c1=$(cpu_ticks "$game_pid")
+play_together "$seconds" game probe
+c1=$(cpu_ticks "${pid_of[game]}")
 s1=$(date +%s%N)
-hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$game_pid/status")
+hwm=$(peak_kb "${pid_of[game]}")
 hz=$(getconf CLK_TCK)
 
 awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v s0="$s0" -v s1="$s1" -v hz="$hz" -v hwm="$hwm" \

@@ -139,44 +139,17 @@ printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\nkeydown 38\ntick 200\ntic
     > "$fix/long.sim"
 # What it prints before its last line, which prints nothing.
 sed '$d' "$fix/long.sim" | "$sim" - > "$fix/long.out"
-# Waits (up to 10 s) until process PID has its own handler of SIGTERM.
-catching() {
-    local caught
-    for _ in $(seq 200); do
-        caught=$(sed -n "s/^SigCgt:\t//p" "/proc/$1/status" 2> /dev/null) || return 0
-        [ -n "$caught" ] && [ $((0x$caught & 0x4000)) -ne 0 ] && return 0
-        sleep 0.05
-    done
-}
+. "$(dirname "$0")/../catching_sigterm.sh"
 export -f catching
 # A job started with & in a script ignores SIGINT; one started from a
 # terminal does not.
 export signals="env --default-signal=INT,HUP,TERM"
-n=0
-row() { # NAME EXIT STDERR FILES SNIPPET
-    local name=$1 want_rc=$2 want_err=$3 files=$4 snippet=$5
-    local dir=$work/rows/$((n += 1)) rc=0 why=() entry
-    mkdir -p "$dir"
-    (cd "$dir" && bash -c "$snippet" > /dev/null 2> "$work/row.err") || rc=$?
-    [ "$rc" -eq "$want_rc" ] || why+=("exit $rc, want $want_rc")
-    [ "$(cat "$work/row.err")" = "$want_err" ] || why+=("stderr '$(head -c 300 "$work/row.err")', want '$want_err'")
-    local want=() got
-    for entry in $files; do want+=("${entry%%=*}"); done
-    got=$(ls -A "$dir" | sort | tr '\n' ' ')
-    [ "$got" = "$(printf '%s\n' "${want[@]}" | sed '/^$/d' | sort | tr '\n' ' ')" ] || why+=("files '$got', want '${want[*]}'")
-    for entry in $files; do
-        local file=$dir/${entry%%=*} check=${entry#*=}
-        [ "$check" = "$entry" ] || [ ! -e "$file" ] && continue
-        case ${check%%:*} in
-        same) cmp -s "$file" "$fix/${check#*:}" || why+=("${entry%%=*}: '$(head -c 200 "$file")', not ${check#*:}") ;;
-        size) [ "$(stat -c %s "$file")" -eq "${check#*:}" ] || why+=("${entry%%=*}: $(stat -c %s "$file") bytes") ;;
-        esac
-    done
-    if [ ${#why[@]} -gt 0 ]; then
-        echo "FAIL: $name:"
-        printf '  %s\n' "${why[@]}"
-        failures=$((failures + 1))
-    fi
+. "$(dirname "$0")/../folder_rows.sh"
+check_file() { # PATH KIND ARG
+    case $2 in
+    same) cmp -s "$1" "$fix/$3" || echo "'$(head -c 200 "$1")', not $3" ;;
+    size) [ "$(stat -c %s "$1")" -eq "$3" ] || echo "$(stat -c %s "$1") bytes" ;;
+    esac
 }
 
 # An empty FILE is bad usage; only - reads standard input.

@@ -19,11 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$here/accessibility
 out=${2:-}
 
-# A session bus of our own, whatever the caller has.
-if [ -z "${ROLLUMO_OWN_SESSION_BUS:-}" ]; then
-    command -v dbus-run-session > /dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
-    exec env ROLLUMO_OWN_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
-fi
+. "$here/accessibility_session.sh"
 . "$here/x_session.sh"
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2> /dev/null || fail "pyatspi is not installed (python3-pyatspi)"
@@ -35,15 +31,10 @@ keep() { [ -z "$out" ] || cp "$1" "$out/"; }
 # socket goes in our own runtime folder, not the home folder that every
 # other session of the same user shares.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset AT_SPI_BUS_ADDRESS
-gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.UpdateActivationEnvironment "{'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR'}" > /dev/null ||
-    fail "cannot set the session bus's activation environment"
-address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress) ||
-    fail "no accessibility bus (at-spi2-core)"
-case $address in
+start_accessibility_bus
+case $accessibility_address in
 *"$XDG_RUNTIME_DIR"*) ;;
-*) fail "the accessibility bus is not in our runtime folder: $address" ;;
+*) fail "the accessibility bus is not in our runtime folder: $accessibility_address" ;;
 esac
 
 start_game() { # LOG ARGS...

@@ -16,6 +16,16 @@ source "$(dirname "$0")/x_session.sh"
 # leak suppressions it used is not the game's.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
+# Quit on the start screen: the program $game_pid ends with 0, and its LOG
+# is empty.
+quit_quietly() { # LOG WHO
+    click "$(window "Main Screen")" 424 296    # Quit
+    ended "$game_pid"
+    game_pid=""
+    [ "$code" -eq 0 ] || fail "$2 exited with $code: $(cat "$1")"
+    [ ! -s "$1" ] || fail "the game said: $(head -n 3 "$1")"
+}
+
 # At 8 times the pace: the Impossible route's 1439 ticks in under 3 s.
 "$game" --demo impossible --speed 8 --record "$work/rec.sim" > "$work/game.log" 2>&1 &
 game_pid=$!
@@ -26,12 +36,7 @@ sleep 0.5
 xdotool keyup Up
 over=$(window "Game Over")
 click "$over" 176 328     # Main Menu
-start=$(window "Main Screen")
-click "$start" 424 296    # Quit
-ended "$game_pid"
-game_pid=""
-[ "$code" -eq 0 ] || fail "the program exited with $code: $(cat "$work/game.log")"
-[ ! -s "$work/game.log" ] || fail "the game said: $(head -n 3 "$work/game.log")"
+quit_quietly "$work/game.log" "the program"
 
 # The recording: the route as the build kept it, then the player's clicks.
 awk 'on || !/^# / { on = 1; print }' "$routes/impossible.sim" > "$work/route"
@@ -52,10 +57,5 @@ start=$(window "Main Screen")
 gone "Rollumo - demo, Escape to leave"
 xdotool key Escape
 sleep 0.3
-start=$(window "Main Screen")
-click "$start" 424 296    # Quit
-ended "$game_pid"
-game_pid=""
-[ "$code" -eq 0 ] || fail "after Escape, the program exited with $code: $(cat "$work/escape.log")"
-[ ! -s "$work/escape.log" ] || fail "the game said: $(head -n 3 "$work/escape.log")"
+quit_quietly "$work/escape.log" "after Escape, the program"
 echo "PASS"

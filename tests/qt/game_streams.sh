@@ -63,66 +63,33 @@ printf 'click frmstart.opt(3)\nclick frmstart.cmdplay\nkeydown 38\ntick 200\n' >
 begun() {
     until grep -q '^# checkpoint ' "$1" 2> /dev/null || ! kill -0 "$2" 2> /dev/null; do sleep 0.05; done
 }
-# Waits (up to 10 s) until process PID has its own handler of SIGTERM.
-catching() {
-    local caught
-    for _ in $(seq 200); do
-        caught=$(sed -n "s/^SigCgt:\t//p" "/proc/$1/status" 2> /dev/null) || return 0
-        [ -n "$caught" ] && [ $((0x$caught & 0x4000)) -ne 0 ] && return 0
-        sleep 0.05
-    done
-}
+. "$(dirname "$0")/../catching_sigterm.sh"
 # A job started with & in a script ignores SIGINT; a game started from a
 # terminal does not.
 export signals="env --default-signal=INT,HUP,TERM"
 export -f begun catching
 
 failures=0
-n=0
-row() { # NAME EXIT STDERR FILES SNIPPET
-    local name=$1 want_rc=$2 want_err=$3 files=$4 snippet=$5
-    local dir=$work/rows/$((n += 1))
-    mkdir -p "$dir"
-    local rc=0
-    (cd "$dir" && bash -c "$snippet" > /dev/null 2> "$work/err") || rc=$?
-    local why=()
-    [ "$rc" -eq "$want_rc" ] || why+=("exit $rc, want $want_rc")
-    [ "$(cat "$work/err")" = "$want_err" ] || why+=("stderr '$(head -c 400 "$work/err")', want '$want_err'")
-    local want_names=() entry
-    for entry in $files; do want_names+=("${entry%%=*}"); done
-    local got want
-    got=$(ls -A "$dir" | sort | tr '\n' ' ')
-    want=$(printf '%s\n' "${want_names[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
-    [ "$got" = "$want" ] || why+=("files '$got', want '$want'")
-    for entry in $files; do
-        local file=$dir/${entry%%=*} check=${entry#*=}
-        [ "$check" = "$entry" ] && continue
-        [ -e "$file" ] || [ -L "$file" ] || continue
-        local kind=${check%%:*} arg=${check#*:}
-        arg=${arg//_/ } # the table writes a blank in TEXT as _
-        local size; size=$(stat -c %s "$file")
-        case $kind in
-        same) cmp -s "$file" "$fix/$arg" || why+=("${entry%%=*}: $size bytes, not $arg") ;;
-        text) [ "$(cat "$file")" = "$arg" ] && [ "$size" -eq $((${#arg} + 1)) ] ||
-                  why+=("${entry%%=*}: '$(head -c 200 "$file")', want '$arg'") ;;
-        head) [ "$(head -n 1 "$file")" = "$arg" ] || why+=("${entry%%=*}: first line '$(head -n 1 "$file")'") ;;
-        png) [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
-                 [ "$(tail -c 8 "$file" | head -c 4)" = IEND ] || why+=("${entry%%=*}: $size bytes, not a whole PNG") ;;
-        verifies) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${entry%%=*}: does not verify") ;;
-        link) [ "$(readlink "$file")" = "$arg" ] || why+=("${entry%%=*}: not a link to $arg") ;;
-        played) "$sim" --verify "$file" > /dev/null 2>&1 || why+=("${entry%%=*}: does not verify")
-                # Whole reads: a reader that stops early would break the
-                # writer's pipe, and pipefail would count it.
-                [[ "$(tail -n 1 "$file")" == "# checkpoint "* ]] &&
-                    [[ "$(tail -n 2 "$file" | sed -n 1p)" =~ ^tick\ [1-9][0-9]*$ ]] ||
-                    why+=("${entry%%=*}: does not end on played ticks and a checkpoint: $(tail -n 2 "$file" | cut -c1-60 | tr '\n' '|')") ;;
-        esac
-    done
-    if [ ${#why[@]} -gt 0 ]; then
-        echo "FAIL: $name:"
-        printf '  %s\n' "${why[@]}"
-        failures=$((failures + 1))
-    fi
+. "$(dirname "$0")/../folder_rows.sh"
+check_file() { # PATH KIND ARG
+    local file=$1 kind=$2 arg=${3//_/ } # the table writes a blank in TEXT as _
+    local size; size=$(stat -c %s "$file")
+    case $kind in
+    same) cmp -s "$file" "$fix/$arg" || echo "$size bytes, not $arg" ;;
+    text) [ "$(cat "$file")" = "$arg" ] && [ "$size" -eq $((${#arg} + 1)) ] ||
+              echo "'$(head -c 200 "$file")', want '$arg'" ;;
+    head) [ "$(head -n 1 "$file")" = "$arg" ] || echo "first line '$(head -n 1 "$file")'" ;;
+    png) [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
+             [ "$(tail -c 8 "$file" | head -c 4)" = IEND ] || echo "$size bytes, not a whole PNG" ;;
+    verifies) "$sim" --verify "$file" > /dev/null 2>&1 || echo "does not verify" ;;
+    link) [ "$(readlink "$file")" = "$arg" ] || echo "not a link to $arg" ;;
+    played) "$sim" --verify "$file" > /dev/null 2>&1 || echo "does not verify"
+            # Whole reads: a reader that stops early would break the
+            # writer's pipe, and pipefail would count it.
+            [[ "$(tail -n 1 "$file")" == "# checkpoint "* ]] &&
+                [[ "$(tail -n 2 "$file" | sed -n 1p)" =~ ^tick\ [1-9][0-9]*$ ]] ||
+                echo "does not end on played ticks and a checkpoint: $(tail -n 2 "$file" | cut -c1-60 | tr '\n' '|')" ;;
+    esac
 }
 no_display='env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM'
 no_display_err='rollumo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set'

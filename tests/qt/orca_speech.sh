@@ -13,10 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$here/accessibility
 out=${2:-}
 
-if [ -z "${ROLLUMO_OWN_SESSION_BUS:-}" ]; then
-    command -v dbus-run-session > /dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
-    exec env ROLLUMO_OWN_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
-fi
+. "$here/accessibility_session.sh"
 . "$here/x_session.sh"
 [ -x /usr/bin/orca ] || fail "orca is not installed (orca)"
 [ -n "$out" ] && mkdir -p "$out"
@@ -24,13 +21,7 @@ fi
 # Orca's settings and caches in our own folders, not the user's.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME"
-unset AT_SPI_BUS_ADDRESS
-gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.UpdateActivationEnvironment \
-    "{'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR', 'HOME': '$HOME', 'DISPLAY': '$DISPLAY'}" > /dev/null ||
-    fail "cannot set the session bus's activation environment"
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress > /dev/null ||
-    fail "no accessibility bus (at-spi2-core)"
+start_accessibility_bus HOME DISPLAY
 
 log=$work/orca.debug
 # Orca may not start a speech server of its own: the lines stay in the log.

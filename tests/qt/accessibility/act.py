@@ -16,6 +16,7 @@ import pyatspi
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 from role_names import role_name  # noqa: E402
+from top_levels import top_levels  # noqa: E402
 
 
 def find(acc, role, name):
@@ -30,15 +31,9 @@ def find(acc, role, name):
 
 
 def window(app_name, title):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is None or app.name != app_name:
-            continue
-        for j in range(app.childCount):
-            top = app.getChildAtIndex(j)
-            if top is not None and top.name == title and top.getState().contains(pyatspi.STATE_SHOWING):
-                return top
+    for top in top_levels(app_name):
+        if top.name == title and top.getState().contains(pyatspi.STATE_SHOWING):
+            return top
     return None
 
 

@@ -16,6 +16,7 @@ import pyatspi
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 from role_names import role_name  # noqa: E402
+from top_levels import top_levels  # noqa: E402
 
 
 def line(acc, depth):
@@ -57,17 +58,11 @@ def walk(acc, depth, out):
 
 
 def tree(app_name, window):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is None or app.name != app_name:
-            continue
-        for j in range(app.childCount):
-            top = app.getChildAtIndex(j)
-            if top is not None and top.name == window:
-                out = []
-                walk(top, 0, out)
-                return "\n".join(out) + "\n"
+    for top in top_levels(app_name):
+        if top.name == window:
+            out = []
+            walk(top, 0, out)
+            return "\n".join(out) + "\n"
     return None
 
 
