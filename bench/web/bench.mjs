@@ -85,7 +85,7 @@ if (cpuOnly) {
   console.log(`chromium (all processes), demo at Easy: ${cpu.toFixed(1)}% of one core over ${seconds} s`);
 } else {
   // Size.
-  const loaded = ['index.html', 'style.css', 'page.js', 'rollumo.js', 'windows.js', 'keys.js', 'message_box.js',
+  const loaded = ['index.html', 'style.css', 'page.js', 'rollumo.js', 'windows.js', 'keys.js', 'message_box.js', 'beat.js',
     'rollumo-core.js', 'rollumo-core.wasm'];
   let gz = 0;
   for (const f of loaded) gz += gzipSync(readFileSync(join(site, f)), { level: 9 }).length;

@@ -114,6 +114,11 @@ export class Rollumo {
   ghost(script) {
     return this.withTexts([script], ([text, length]) => this.changes(this.core._rollumo_ghost(text, length)));
   }
+  // The step of the timers' grid in milliseconds (a tick of the game's
+  // timer comes every step).
+  tickStepMs() {
+    return this.core._rollumo_tick_step_ms();
+  }
   // The game so far, as a script rollumo-sim --verify passes.
   recording() {
     return this.text(this.core._rollumo_recording());

@@ -39,14 +39,22 @@ if (!executablePath) {
   process.exit(1);
 }
 const { server, url: base } = await serve(site);
-const context = await chromium.launchPersistentContext(profile, {
+const launch = (dir) => chromium.launchPersistentContext(dir, {
   executablePath, headless: true, args, viewport: { width: 1400, height: 900 }, acceptDownloads: true,
 });
+const context = await launch(profile);
+// A fake clock holds for every page of its context: pages on the real
+// clock have a browser of their own, started when first asked for.
+let realContext = null;
+async function realClockContext() {
+  realContext ??= await launch(join(profile, 'real'));
+  return realContext;
+}
 
-// A page with the fake clock, the fixtures served, and every console
-// message and page error kept.
-async function openPage(query = '', { scale = 1 } = {}) {
-  const page = await context.newPage();
+// A page with the fake clock (or the real one), the fixtures served, and
+// every console message and page error kept.
+async function openPage(query = '', { realClock = false } = {}) {
+  const page = await (realClock ? await realClockContext() : context).newPage();
   await page.setViewportSize({ width: 1400, height: 900 });
   page.notes = [];
   page.on('console', (m) => {
@@ -59,10 +67,14 @@ async function openPage(query = '', { scale = 1 } = {}) {
     if (name in fixtures) return route.fulfill({ body: fixtures[name], contentType: 'text/plain' });
     return route.fulfill({ status: 404, body: 'not found' });
   });
-  await page.clock.install({ time: 0 });
+  // Paused from the start: the page's frames come only as the test moves
+  // the clock, however long loading takes.
+  if (!realClock) {
+    await page.clock.install({ time: 0 });
+    await page.clock.pauseAt(10_000);
+  }
   await page.goto(base + query);
   await page.waitForSelector('html[data-ready]');
-  await page.clock.pauseAt(10_000);
   return page;
 }
 globalThis.fixtures = {};
@@ -277,6 +289,58 @@ test('a held key', async () => {
   if (x2 !== x1) wrong.push(`the ball rolled on after the key went up: ${x1} then ${x2}`);
   return { page, wrong };
 });
+
+// The ticks the play screen has run, by its own state: its time label
+// steps once every 100 of its ticks.
+async function playTicks(page) {
+  const recording = await page.evaluate(() => window.rollumoRecording());
+  const checkpoints = recording.split('\n').filter((l) => l.startsWith('# checkpoint '));
+  const state = JSON.parse(checkpoints[checkpoints.length - 1].slice('# checkpoint '.length));
+  return 100 * Number(state['frmgame.lbltime.Caption']) + state['frmgame.ticks'];
+}
+
+// A tab behind another, or a minimised window, has no frames and its
+// timers slow to about one a second, which would leave the game at 4 ticks
+// a second; a minimised desktop window keeps its pace, and so does the
+// game here. On the real clock, over 3 s behind: at pace 192 ticks, at
+// most 12 at that slow rate; at least 64 must have run, which load on the
+// machine cannot take it below. Brought back, it goes on.
+for (const how of ['behind another tab', 'minimised']) {
+  test(`time goes on ${how}`, async () => {
+    const page = await openPage('', { realClock: true });
+    const start = win(page, 'frmstart');
+    await start.locator('[data-control="opt(0)"] input').click();
+    await start.locator('[data-control="cmdplay"]').click();
+    const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+    await sleep(300);
+    let other = null;
+    if (how === 'minimised') {
+      const cdp = await page.context().newCDPSession(page);
+      const { windowId } = await cdp.send('Browser.getWindowForTarget');
+      await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+      page.restore = () => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+    } else {
+      other = await page.context().newPage();
+      await other.bringToFront();
+    }
+    const before = await playTicks(page);
+    const beatsBefore = await page.evaluate(() => window.rollumoStats.beats);
+    await sleep(3000);
+    const hidden = (await playTicks(page)) - before;
+    const beats = (await page.evaluate(() => window.rollumoStats.beats)) - beatsBefore;
+    const wrong = [];
+    if (hidden < 64) wrong.push(`${hidden} ticks in 3 s ${how} (192 at pace)`);
+    // Else the browser kept its frames, and this tested nothing.
+    if (beats === 0) wrong.push(`the frames went on ${how}`);
+    if (other) await other.close();
+    else await page.restore();
+    await page.bringToFront();
+    const back = await playTicks(page);
+    await sleep(500);
+    if ((await playTicks(page)) - back < 16) wrong.push('the game did not go on when brought back');
+    return { page, wrong };
+  });
+}
 
 // The warning box: Play! with no difficulty; Enter held on Play! does not
 // answer it, Enter pressed again does; Escape and Space answer it too.
@@ -584,6 +648,7 @@ for (const t of tests) {
   }
 }
 await context.close();
+if (realContext) await realContext.close();
 server.close();
 rmSync(profile, { recursive: true, force: true });
 console.log(`${tests.length} tests, ${failed} failed`);
