@@ -581,6 +581,43 @@ if (existsSync(game)) {
     frmgame: `${easy.slice(0, easy.findIndex((l) => l.startsWith('# Wait at the back of the pocket'))).join('\n')}\n${docs('frmgame')}`,
     frmgameover: `${easy.filter((l, i, all) => !(i === all.length - 1 || (i === all.length - 2 && all[all.length - 1] === ''))).join('\n')}\n${docs('frmgameover')}`,
   };
+  // A recording made while a replay plays holds the replay's set lines
+  // as well as its events, as the desktop's does: the page's recording of
+  // each script, run to the program's end, is the desktop's line for line
+  // (the header apart, which names the date and the options).
+  const body = (recording) => recording.split('\n').filter((l) => !/^# (recorded by|date:|options:)/.test(l));
+  for (const name of ['door_and_squares', 'difficulty_rows', 'growing_title', 'level_change', 'teleport_and_win']) {
+    test(`recording of a replay of ${name}`, async () => {
+      let script = readFileSync(join(source, `tests/scripts/${name}.sim`), 'utf8');
+      // Each window still open is closed, which ends the program.
+      const state = stateAfter(script);
+      for (const screen of SCREENS) if (state[`${screen}.state`] !== 'unloaded') script += `\nclose ${screen}\n`;
+      const work = mkdtempSync(join(tmpdir(), 'rollumo-recording-'));
+      const file = join(work, 'script.sim');
+      execFileSync('sh', ['-c', 'cat > "$0"', file], { input: script });
+      const runtime = join(work, 'runtime');
+      execFileSync('mkdir', ['-m', '700', runtime]);
+      const record = join(work, 'desktop.sim');
+      const r = spawnSync(game, ['--replay', file, '--speed', '0', '--record', record],
+        { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', XDG_RUNTIME_DIR: runtime }, encoding: 'utf8' });
+      const wrong = [];
+      const desktop = existsSync(record) ? readFileSync(record, 'utf8') : '';
+      rmSync(work, { recursive: true, force: true });
+      globalThis.fixtures['recorded.sim'] = script;
+      const page = await openPage('?replay=fixtures/recorded.sim&speed=0');
+      await run(page, 50);
+      if (r.status !== 0) wrong.push(`the desktop game's exit ${r.status}: ${r.stderr}`);
+      const want = body(desktop);
+      const got = body(await page.evaluate(() => window.rollumoRecording()));
+      if (!want.some((l) => l.startsWith('set '))) wrong.push('the desktop recorded no set line');
+      let at = want.findIndex((l, i) => l !== got[i]);
+      if (at < 0 && got.length !== want.length) at = want.length;
+      if (at >= 0)
+        wrong.push(`line ${at + 4}: ${JSON.stringify((got[at] ?? '').slice(0, 120))}, the desktop's ${JSON.stringify((want[at] ?? '').slice(0, 120))}`);
+      return { page, wrong };
+    });
+  }
+
   for (const screen of SCREENS) {
     test(`picture of ${screen}`, async () => {
       const work = mkdtempSync(join(tmpdir(), 'rollumo-pictures-'));
