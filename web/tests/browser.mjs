@@ -454,6 +454,83 @@ test('a ghost, and files of the site only', async () => {
   return { page, wrong };
 });
 
+// A file opened by the bar's pickers or dropped on the windows (plain:
+// replayed, with Alt: raced as a ghost, with Shift: verified) does what
+// the desktop's --replay, --ghost and rollumo-sim --verify do with it.
+{
+  const route = readFileSync(join(site, 'routes/easy.sim'), 'utf8');
+  const files = {
+    'easy.sim': route,
+    // A checkpoint that the game does not reach: the verdict names its line.
+    'bad.sim': route.replace('"score":10,', '"score":11,'),
+    'bad_lines.sim': readFileSync(join(source, 'tests/scripts/bad_lines.sim'), 'utf8'),
+  };
+  // What rollumo-sim --verify NAME says of each, named as the page names it.
+  const verdicts = {};
+  const work = mkdtempSync(join(tmpdir(), 'rollumo-files-'));
+  for (const [name, text] of Object.entries(files)) {
+    execFileSync('sh', ['-c', 'cat > "$0"', join(work, name)], { input: text });
+    const r = spawnSync(sim, ['--verify', name], { cwd: work, encoding: 'utf8' });
+    verdicts[name] = { code: r.status, err: r.stderr.trim().split('\n').filter((l) => l !== '') };
+  }
+  rmSync(work, { recursive: true, force: true });
+  const pickers = { replay: '#open-replay', ghost: '#open-ghost', verify: '#open-verify' };
+  const dropKeys = { replay: {}, ghost: { altKey: true }, verify: { shiftKey: true } };
+  const table = [
+    ['replay', 'easy.sim'], ['replay', 'bad_lines.sim'], ['ghost', 'easy.sim'], ['verify', 'easy.sim'], ['verify', 'bad.sim'],
+  ];
+  for (const how of ['picked', 'dropped']) {
+    for (const [mode, name] of table) {
+      test(`${name} ${how} to ${mode}`, async () => {
+        const page = await openPage('?speed=0');
+        const wrong = [];
+        if (how === 'picked') {
+          await page.locator(pickers[mode]).setInputFiles({ name, mimeType: 'text/plain', buffer: Buffer.from(files[name]) });
+        } else {
+          const data = await page.evaluateHandle(([text, file]) => {
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([text], file, { type: 'text/plain' }));
+            return transfer;
+          }, [files[name], name]);
+          await page.dispatchEvent('#desktop', 'dragover', { dataTransfer: data });
+          await page.dispatchEvent('#desktop', 'drop', { dataTransfer: data, ...dropKeys[mode] });
+          if (await page.locator('#desktop.dropping').count()) wrong.push('the drop left the drop mark');
+        }
+        await run(page, 50);
+        const said = await page.locator('#messages').textContent();
+        const errors = page.notes.splice(0).map((n) => n.replace(/^error: /, ''));
+        if (mode === 'verify') {
+          const { code, err } = verdicts[name];
+          const head = `rollumo-sim --verify ${name}: exit ${code}`;
+          if (!said.includes(head)) wrong.push(`the page did not say "${head}": ${said}`);
+          const want = code === 0 ? [] : [head, ...err];
+          for (const line of err) if (!said.split('\n').includes(line)) wrong.push(`the page did not say "${line}"`);
+          if (errors.join('\n') !== want.join('\n')) wrong.push(`the console said ${JSON.stringify(errors)}, not ${JSON.stringify(want)}`);
+          if (code === 0 ? err.length !== 0 : err.length !== 1) wrong.push(`rollumo-sim --verify said ${JSON.stringify(err)}`);
+          // Verifying leaves the game where it was.
+          if ((await win(page, 'frmstart').count()) !== 1) wrong.push('the start window went');
+        } else if (mode === 'replay') {
+          // The route wins; the bad lines are told as rollumo --replay tells them.
+          const want = name === 'easy.sim' ? [] : nativeRun(files[name]).err.trim().split('\n');
+          if (errors.join('\n') !== want.join('\n')) wrong.push(`the console said ${JSON.stringify(errors)}, not ${JSON.stringify(want)}`);
+          if (name === 'easy.sim') {
+            const rank = await shownText(win(page, 'frmgameover').locator('[data-control="lblrank"]')).catch(() => null);
+            if (rank !== 'Delicious') wrong.push(`rank ${JSON.stringify(rank)} after the replay`);
+          } else if ((await page.locator('section.window').count()) === 0) wrong.push('no window after the replay');
+        } else {
+          if (errors.length) wrong.push(`the console said ${JSON.stringify(errors)}`);
+          const start = win(page, 'frmstart');
+          await start.locator('[data-control="opt(0)"] input').click();
+          await start.locator('[data-control="cmdplay"]').click();
+          await run(page, 300);
+          if ((await win(page, 'frmgame').locator('.ghost').count()) !== 1) wrong.push('no ghost on the play screen');
+        }
+        return { page, wrong };
+      });
+    }
+  }
+}
+
 // ?scale=F draws every window at F times its size; at a device pixel
 // ratio of 2 the page is drawn at twice as many pixels, not scaled up.
 test('scale and device pixel ratio', async () => {
