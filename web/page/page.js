@@ -1,8 +1,9 @@
 // The page: loads the module, starts the game and drives it. The browser's
 // frames are its clock (64 ticks a second on the desktop's grid, kept by
-// the web host; a worker's beat when they stop), its keys and clicks go to the windows that have them,
-// and what the command line does on the desktop is here in the bar and
-// the address: ?demo=easy, ?replay=URL&speed=S, ?ghost=URL, ?scale=F.
+// the web host; a worker's beat when they stop), its keys and clicks go
+// to the windows that have them, and what the command line does on the
+// desktop is here in the bar and the address: ?demo=easy,
+// ?replay=URL&speed=S, ?ghost=URL, ?scale=F.
 import { loadRollumo } from './rollumo.js';
 import { Desktop } from './windows.js';
 import { virtualKeyCode, shiftMask, steers } from './keys.js';
