@@ -50,11 +50,17 @@ window.rollumoStats = stats;
 // beat, at every step of the timers' grid, runs a frame whenever no
 // animation frame has come for two steps. The ticks due are counted on the
 // page's clock with the frames' own catch-up rule; nothing is painted.
+//
+// A replay faster than about 3 times the game's pace has its ticks closer
+// than a frame's rhythm can keep (a wake-up more than a few of its periods
+// late goes on from then): the beat wakes it at twice its rate, frames or
+// not, as the desktop's timer wakes for each of its ticks.
 const step = rollumo.tickStepMs();
 let lastAnimationFrame = -Infinity;
+let fastReplay = false;
 const beat = new Worker(new URL('beat.js', import.meta.url));
 beat.onmessage = () => {
-  if (ended || performance.now() - lastAnimationFrame < 2 * step) return;
+  if (ended || (!fastReplay && performance.now() - lastAnimationFrame < 2 * step)) return;
   ++stats.beats;
   frame();
 };
@@ -119,6 +125,7 @@ function newGame() {
   }
   desktop.removeAll();
   ended = false;
+  fastReplay = false;
   beat.postMessage(step);
   apply(rollumo.start(options(), performance.now()));
 }
@@ -132,6 +139,11 @@ function frame() {
   apply(rollumo.frame(start));
   if (stats.ticks !== before) stats.batches.push(performance.now() - start);
   if (stats.batches.length > 100000) stats.batches.splice(0, 50000);
+  if (fastReplay && !rollumo.replaying()) {
+    // The player has taken over.
+    fastReplay = false;
+    if (!ended) beat.postMessage(step);
+  }
 }
 
 function onAnimationFrame() {
@@ -201,6 +213,10 @@ async function fetchSameSite(url, option) {
 function replay(bytes, speed) {
   newGame();
   apply(rollumo.replay(bytes, speed));
+  if (speed > 3 && rollumo.replaying()) {
+    fastReplay = true;
+    beat.postMessage(step / speed / 2);
+  }
 }
 
 async function demo(word, speed) {

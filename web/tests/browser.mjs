@@ -342,6 +342,26 @@ for (const how of ['behind another tab', 'minimised']) {
   });
 }
 
+// A replay at speed 8 has its ticks 2 ms apart, closer than the frames
+// come: on the real clock it keeps near its pace (1024 ticks in 2 s),
+// where the frames alone would run one tick each (about 120); at least
+// 512 must have run. It still ends where the route does.
+test('a replay at speed 8 on the real clock', async () => {
+  globalThis.fixtures['fast.sim'] = readFileSync(join(site, 'routes/easy.sim'), 'utf8');
+  const page = await openPage('?replay=fixtures/fast.sim&speed=8', { realClock: true });
+  await win(page, 'frmgame').waitFor();
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  const before = await playTicks(page);
+  await sleep(2000);
+  const ran = (await playTicks(page)) - before;
+  const wrong = [];
+  if (ran < 512) wrong.push(`${ran} ticks in 2 s at speed 8 (1024 at pace)`);
+  await win(page, 'frmgameover').waitFor({ timeout: 30_000 });
+  const rank = await shownText(win(page, 'frmgameover').locator('[data-control="lblrank"]'));
+  if (rank !== 'Delicious') wrong.push(`rank ${JSON.stringify(rank)} after the replay`);
+  return { page, wrong };
+});
+
 // The warning box: Play! with no difficulty; Enter held on Play! does not
 // answer it, Enter pressed again does; Escape and Space answer it too.
 test('the warning box and its keys', async () => {
