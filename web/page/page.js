@@ -56,7 +56,8 @@ window.rollumoStats = stats;
 // late goes on from then): the beat wakes it at twice its rate, frames or
 // not, as the desktop's timer wakes for each of its ticks.
 const step = rollumo.tickStepMs();
-let lastAnimationFrame = -Infinity;
+// From the start: the first frames are not late yet.
+let lastAnimationFrame = performance.now();
 let fastReplay = false;
 const beat = new Worker(new URL('beat.js', import.meta.url));
 beat.onmessage = () => {
