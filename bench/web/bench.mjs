@@ -1,5 +1,6 @@
 // The page's measures in headless Chromium, on the real clock:
-//   - pace: ticks per second over SECONDS (default 60) of an Easy game;
+//   - pace: ticks per second over SECONDS (default 60) of an Easy game,
+//     and over SECONDS (at most 20) of it behind another tab;
 //   - work per tick batch: the main thread's time in each frame that ran
 //     ticks (the module's work and the page's DOM updates, not the
 //     browser's own style, layout and paint), median and 99th percentile,
@@ -85,7 +86,7 @@ if (cpuOnly) {
   console.log(`chromium (all processes), demo at Easy: ${cpu.toFixed(1)}% of one core over ${seconds} s`);
 } else {
   // Size.
-  const loaded = ['index.html', 'style.css', 'page.js', 'rollumo.js', 'windows.js', 'keys.js', 'message_box.js',
+  const loaded = ['index.html', 'style.css', 'page.js', 'rollumo.js', 'windows.js', 'keys.js', 'message_box.js', 'beat.js',
     'rollumo-core.js', 'rollumo-core.wasm'];
   let gz = 0;
   for (const f of loaded) gz += gzipSync(readFileSync(join(site, f)), { level: 9 }).length;
@@ -116,6 +117,15 @@ if (cpuOnly) {
     const b = await page.evaluate(() => [performance.now(), window.rollumoStats.ticks, window.rollumoStats.dropped]);
     const pace = (b[1] - a[1]) / ((b[0] - a[0]) / 1000);
     console.log(`pace: ${pace.toFixed(2)} ticks/s over ${((b[0] - a[0]) / 1000).toFixed(1)} s of an Easy game (${b[2] - a[2]} dropped)`);
+    // The same game behind another tab, where the page has no frames.
+    const other = await context.newPage();
+    await other.bringToFront();
+    const c = await page.evaluate(() => [performance.now(), window.rollumoStats.ticks, window.rollumoStats.dropped]);
+    await sleep(Math.min(seconds, 20) * 1000);
+    const d = await page.evaluate(() => [performance.now(), window.rollumoStats.ticks, window.rollumoStats.dropped]);
+    const hidden = (d[1] - c[1]) / ((d[0] - c[0]) / 1000);
+    console.log(`pace behind another tab: ${hidden.toFixed(2)} ticks/s over ${((d[0] - c[0]) / 1000).toFixed(1)} s (${d[2] - c[2]} dropped)`);
+    await other.close();
     await page.close();
   }
 

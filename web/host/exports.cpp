@@ -1,5 +1,6 @@
 // The module's functions as the page's JavaScript calls them: C names,
 // numbers and UTF-8 texts. A text returned stays valid until the next call.
+#include "program/tick_pacer.h"
 #include "script/value_text.h"
 #include "web/host/script_run.h"
 #include "web/host/web_game.h"
@@ -127,6 +128,10 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* rollumo_moves()
 {
     return game && !game->host.sentMoves().empty() ? game->host.sentMoves().data() : nullptr;
 }
+
+// The timers' grid step, in milliseconds: how often the page's beat
+// wakes it while it has no frames.
+EMSCRIPTEN_KEEPALIVE double rollumo_tick_step_ms() { return static_cast<double>(rollumo::kTimerStep) / 1e6; }
 
 EMSCRIPTEN_KEEPALIVE int rollumo_replaying() { return game && game->replaying() ? 1 : 0; }
 }

@@ -4,6 +4,8 @@
 #include "script/checkpoint.h"
 #include "script/line_sink.h"
 
+#include <string_view>
+
 namespace rollumo {
 
 WebGame::WebGame(std::string options, std::function<Nanos()> wall)
@@ -41,6 +43,11 @@ void WebGame::frame(Nanos now)
 void WebGame::replay(std::string text, double speed)
 {
     replay_ = std::make_unique<Replay>(program, nowhere_, messages_, std::move(text), speed, wall_);
+    // The recording holds the script's set lines too, as the desktop's
+    // does: they changed the game it shows.
+    replay_->runner.onSet([this](std::string_view line, bool done) {
+        if (recorder_) recorder_->scriptSet(line, done);
+    });
     host.setScripted(true);
 }
 

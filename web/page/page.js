@@ -1,8 +1,9 @@
 // The page: loads the module, starts the game and drives it. The browser's
 // frames are its clock (64 ticks a second on the desktop's grid, kept by
-// the web host), its keys and clicks go to the windows that have them,
-// and what the command line does on the desktop is here in the bar and
-// the address: ?demo=easy, ?replay=URL&speed=S, ?ghost=URL, ?scale=F.
+// the web host; a worker's beat when they stop), its keys and clicks go
+// to the windows that have them, and what the command line does on the
+// desktop is here in the bar and the address: ?demo=easy,
+// ?replay=URL&speed=S, ?ghost=URL, ?scale=F.
 import { loadRollumo } from './rollumo.js';
 import { Desktop } from './windows.js';
 import { virtualKeyCode, shiftMask, steers } from './keys.js';
@@ -37,9 +38,33 @@ const desktop = new Desktop($('desktop'), $('announcer'), {
   close: (screen) => event((now) => rollumo.close(screen, now)),
 });
 
-// What the page measures of itself, for the benchmarks.
-const stats = { ticks: 0, dropped: 0, batches: [], firstFrame: null, ended: null };
+// What the page measures of itself, for the benchmarks and tests: beats
+// are the frames the worker's beat ran, with no animation frame to run them.
+const stats = { ticks: 0, dropped: 0, batches: [], beats: 0, firstFrame: null, ended: null };
 window.rollumoStats = stats;
+
+// The browser's frames stop in a hidden tab or a minimised window (headless
+// Chromium stops them with the page still "visible"), and the page's own
+// timers slow to about one a second there; a desktop window goes on at its
+// pace when minimised or unfocused, and so does the game here: a worker's
+// beat, at every step of the timers' grid, runs a frame whenever no
+// animation frame has come for two steps. The ticks due are counted on the
+// page's clock with the frames' own catch-up rule; nothing is painted.
+//
+// A replay faster than about 3 times the game's pace has its ticks closer
+// than a frame's rhythm can keep (a wake-up more than a few of its periods
+// late goes on from then): the beat wakes it at twice its rate, frames or
+// not, as the desktop's timer wakes for each of its ticks.
+const step = rollumo.tickStepMs();
+// From the start: the first frames are not late yet.
+let lastAnimationFrame = performance.now();
+let fastReplay = false;
+const beat = new Worker(new URL('beat.js', import.meta.url));
+beat.onmessage = () => {
+  if (ended || (!fastReplay && performance.now() - lastAnimationFrame < 2 * step)) return;
+  ++stats.beats;
+  frame();
+};
 
 let box = null;
 let ended = false;
@@ -70,11 +95,13 @@ function apply(changes) {
         break;
       case 'end':
         ended = true;
+        beat.postMessage(0);
         stats.ended = 0;
         tell('The game has ended. New game starts another.');
         break;
       case 'fatal':
         ended = true;
+        beat.postMessage(0);
         stats.ended = 1;
         desktop.removeAll();
         showMessageBox({ text: change.message, title: 'Rollumo', style: 16 }, desktop.held, () => {});
@@ -99,10 +126,12 @@ function newGame() {
   }
   desktop.removeAll();
   ended = false;
+  fastReplay = false;
+  beat.postMessage(step);
   apply(rollumo.start(options(), performance.now()));
 }
 
-// --- the clock: the browser's frames, and a slower beat while hidden ----
+// --- the clock: the browser's frames, and the beat when they stop -------
 
 function frame() {
   if (ended) return;
@@ -111,20 +140,19 @@ function frame() {
   apply(rollumo.frame(start));
   if (stats.ticks !== before) stats.batches.push(performance.now() - start);
   if (stats.batches.length > 100000) stats.batches.splice(0, 50000);
+  if (fastReplay && !rollumo.replaying()) {
+    // The player has taken over.
+    fastReplay = false;
+    if (!ended) beat.postMessage(step);
+  }
 }
 
 function onAnimationFrame() {
+  lastAnimationFrame = performance.now();
   frame();
   if (stats.firstFrame === null && desktop.windows.size > 0) stats.firstFrame = performance.now();
   requestAnimationFrame(onAnimationFrame);
 }
-
-// A hidden tab gets no frames: the game goes on as a minimised window
-// does, woken as often as the browser allows, catching up as after any
-// late wake-up.
-setInterval(() => {
-  if (document.hidden) frame();
-}, 250);
 
 // --- keys ------------------------------------------------------------------
 
@@ -186,6 +214,10 @@ async function fetchSameSite(url, option) {
 function replay(bytes, speed) {
   newGame();
   apply(rollumo.replay(bytes, speed));
+  if (speed > 3 && rollumo.replaying()) {
+    fastReplay = true;
+    beat.postMessage(step / speed / 2);
+  }
 }
 
 async function demo(word, speed) {

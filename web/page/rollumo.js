@@ -36,6 +36,8 @@ const encoder = new TextEncoder();
 export class Rollumo {
   constructor(core) {
     this.core = core;
+    this.playText = null;
+    this.play = null;
   }
 
   // Calls `fn` with each text as a pointer and byte length in the
@@ -62,7 +64,19 @@ export class Rollumo {
   // A run of moves comes as numbers beside the text: its op gets them as
   // `moves`, four a move (screen, control, x, y).
   changes(pointer) {
-    const changes = JSON.parse(this.text(pointer));
+    const text = this.text(pointer);
+    let changes;
+    if (text === this.playText) {
+      // Most frames of play say the same in the same words (a run of
+      // moves and the ticks run): the parse is kept, each op copied.
+      changes = this.play.map((change) => ({ ...change }));
+    } else {
+      changes = JSON.parse(text);
+      if (changes.every((change) => change.op === 'moves' || change.op === 'ticks')) {
+        this.playText = text;
+        this.play = changes.map((change) => ({ ...change }));
+      }
+    }
     for (const change of changes) {
       if (change.op !== 'moves') continue;
       const at = (this.core._rollumo_moves() >> 2) + 4 * change.from;
@@ -113,6 +127,11 @@ export class Rollumo {
   }
   ghost(script) {
     return this.withTexts([script], ([text, length]) => this.changes(this.core._rollumo_ghost(text, length)));
+  }
+  // The step of the timers' grid in milliseconds (a tick of the game's
+  // timer comes every step).
+  tickStepMs() {
+    return this.core._rollumo_tick_step_ms();
   }
   // The game so far, as a script rollumo-sim --verify passes.
   recording() {

@@ -28,13 +28,18 @@ function font(el, c) {
   el.style.fontStyle = c.italic ? 'italic' : 'normal';
 }
 
+// Where the hatch's columns fall in a shape at `x`: on the window's grid.
+function hatchPhase(x) {
+  return `${(((HATCH - (x % HATCH)) % HATCH) + HATCH) % HATCH}px 0`;
+}
+
 function shapeLook(el, c) {
   const fill = c.fill === 'opaque' ? c.back : c.fill === 'solid' ? c.fillColor : 'transparent';
   el.style.backgroundColor = fill;
   if (c.fill === 'vertical') {
     // One-pixel columns every 8 pixels of the window, wherever the shape is.
     el.style.backgroundImage = `repeating-linear-gradient(to right, ${c.fillColor} 0 1px, transparent 1px ${HATCH}px)`;
-    el.style.backgroundPosition = `${(((HATCH - (c.x % HATCH)) % HATCH) + HATCH) % HATCH}px 0`;
+    el.style.backgroundPosition = hatchPhase(c.x);
   } else {
     el.style.backgroundImage = '';
   }
@@ -301,8 +306,10 @@ export class Desktop {
     c.x = x;
     c.y = y;
     if (c.kind === 'shape' && c.fill === 'vertical') {
-      place(el, c);
-      shapeLook(el, c);
+      // The hatch keeps to the window's columns as the shape moves.
+      el.style.left = px(x);
+      el.style.top = px(y);
+      el.style.backgroundPosition = hatchPhase(x);
       return;
     }
     // A shape that moves is a layer of its own, moved by the compositor

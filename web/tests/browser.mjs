@@ -39,14 +39,22 @@ if (!executablePath) {
   process.exit(1);
 }
 const { server, url: base } = await serve(site);
-const context = await chromium.launchPersistentContext(profile, {
+const launch = (dir) => chromium.launchPersistentContext(dir, {
   executablePath, headless: true, args, viewport: { width: 1400, height: 900 }, acceptDownloads: true,
 });
+const context = await launch(profile);
+// A fake clock holds for every page of its context: pages on the real
+// clock have a browser of their own, started when first asked for.
+let realContext = null;
+async function realClockContext() {
+  realContext ??= await launch(join(profile, 'real'));
+  return realContext;
+}
 
-// A page with the fake clock, the fixtures served, and every console
-// message and page error kept.
-async function openPage(query = '', { scale = 1 } = {}) {
-  const page = await context.newPage();
+// A page with the fake clock (or the real one), the fixtures served, and
+// every console message and page error kept.
+async function openPage(query = '', { realClock = false } = {}) {
+  const page = await (realClock ? await realClockContext() : context).newPage();
   await page.setViewportSize({ width: 1400, height: 900 });
   page.notes = [];
   page.on('console', (m) => {
@@ -59,10 +67,14 @@ async function openPage(query = '', { scale = 1 } = {}) {
     if (name in fixtures) return route.fulfill({ body: fixtures[name], contentType: 'text/plain' });
     return route.fulfill({ status: 404, body: 'not found' });
   });
-  await page.clock.install({ time: 0 });
+  // Paused from the start: the page's frames come only as the test moves
+  // the clock, however long loading takes.
+  if (!realClock) {
+    await page.clock.install({ time: 0 });
+    await page.clock.pauseAt(10_000);
+  }
   await page.goto(base + query);
   await page.waitForSelector('html[data-ready]');
-  await page.clock.pauseAt(10_000);
   return page;
 }
 globalThis.fixtures = {};
@@ -278,6 +290,78 @@ test('a held key', async () => {
   return { page, wrong };
 });
 
+// The ticks the play screen has run, by its own state: its time label
+// steps once every 100 of its ticks.
+async function playTicks(page) {
+  const recording = await page.evaluate(() => window.rollumoRecording());
+  const checkpoints = recording.split('\n').filter((l) => l.startsWith('# checkpoint '));
+  const state = JSON.parse(checkpoints[checkpoints.length - 1].slice('# checkpoint '.length));
+  return 100 * Number(state['frmgame.lbltime.Caption']) + state['frmgame.ticks'];
+}
+
+// A tab behind another, or a minimised window, has no frames and its
+// timers slow to about one a second, which would leave the game at 4 ticks
+// a second; a minimised desktop window keeps its pace, and so does the
+// game here. On the real clock, over 3 s behind: at pace 192 ticks, at
+// most 12 at that slow rate; at least 64 must have run, which load on the
+// machine cannot take it below. Brought back, it goes on.
+for (const how of ['behind another tab', 'minimised']) {
+  test(`time goes on ${how}`, async () => {
+    const page = await openPage('', { realClock: true });
+    const start = win(page, 'frmstart');
+    await start.locator('[data-control="opt(0)"] input').click();
+    await start.locator('[data-control="cmdplay"]').click();
+    const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+    await sleep(300);
+    let other = null;
+    if (how === 'minimised') {
+      const cdp = await page.context().newCDPSession(page);
+      const { windowId } = await cdp.send('Browser.getWindowForTarget');
+      await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+      page.restore = () => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+    } else {
+      other = await page.context().newPage();
+      await other.bringToFront();
+    }
+    const before = await playTicks(page);
+    const beatsBefore = await page.evaluate(() => window.rollumoStats.beats);
+    await sleep(3000);
+    const hidden = (await playTicks(page)) - before;
+    const beats = (await page.evaluate(() => window.rollumoStats.beats)) - beatsBefore;
+    const wrong = [];
+    if (hidden < 64) wrong.push(`${hidden} ticks in 3 s ${how} (192 at pace)`);
+    // Else the browser kept its frames, and this tested nothing.
+    if (beats === 0) wrong.push(`the frames went on ${how}`);
+    if (other) await other.close();
+    else await page.restore();
+    await page.bringToFront();
+    const back = await playTicks(page);
+    await sleep(500);
+    if ((await playTicks(page)) - back < 16) wrong.push('the game did not go on when brought back');
+    return { page, wrong };
+  });
+}
+
+// A replay at speed 8 has its ticks 2 ms apart, closer than the frames
+// come: on the real clock it keeps near its pace (1024 ticks in 2 s),
+// where the frames alone would run one tick each (about 120); at least
+// 512 must have run. It still ends where the route does.
+test('a replay at speed 8 on the real clock', async () => {
+  globalThis.fixtures['fast.sim'] = readFileSync(join(site, 'routes/easy.sim'), 'utf8');
+  const page = await openPage('?replay=fixtures/fast.sim&speed=8', { realClock: true });
+  await win(page, 'frmgame').waitFor();
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  const before = await playTicks(page);
+  await sleep(2000);
+  const ran = (await playTicks(page)) - before;
+  const wrong = [];
+  if (ran < 512) wrong.push(`${ran} ticks in 2 s at speed 8 (1024 at pace)`);
+  await win(page, 'frmgameover').waitFor({ timeout: 30_000 });
+  const rank = await shownText(win(page, 'frmgameover').locator('[data-control="lblrank"]'));
+  if (rank !== 'Delicious') wrong.push(`rank ${JSON.stringify(rank)} after the replay`);
+  return { page, wrong };
+});
+
 // The warning box: Play! with no difficulty; Enter held on Play! does not
 // answer it, Enter pressed again does; Escape and Space answer it too.
 test('the warning box and its keys', async () => {
@@ -389,6 +473,83 @@ test('a ghost, and files of the site only', async () => {
   await other.close();
   return { page, wrong };
 });
+
+// A file opened by the bar's pickers or dropped on the windows (plain:
+// replayed, with Alt: raced as a ghost, with Shift: verified) does what
+// the desktop's --replay, --ghost and rollumo-sim --verify do with it.
+{
+  const route = readFileSync(join(site, 'routes/easy.sim'), 'utf8');
+  const files = {
+    'easy.sim': route,
+    // A checkpoint that the game does not reach: the verdict names its line.
+    'bad.sim': route.replace('"score":10,', '"score":11,'),
+    'bad_lines.sim': readFileSync(join(source, 'tests/scripts/bad_lines.sim'), 'utf8'),
+  };
+  // What rollumo-sim --verify NAME says of each, named as the page names it.
+  const verdicts = {};
+  const work = mkdtempSync(join(tmpdir(), 'rollumo-files-'));
+  for (const [name, text] of Object.entries(files)) {
+    execFileSync('sh', ['-c', 'cat > "$0"', join(work, name)], { input: text });
+    const r = spawnSync(sim, ['--verify', name], { cwd: work, encoding: 'utf8' });
+    verdicts[name] = { code: r.status, err: r.stderr.trim().split('\n').filter((l) => l !== '') };
+  }
+  rmSync(work, { recursive: true, force: true });
+  const pickers = { replay: '#open-replay', ghost: '#open-ghost', verify: '#open-verify' };
+  const dropKeys = { replay: {}, ghost: { altKey: true }, verify: { shiftKey: true } };
+  const table = [
+    ['replay', 'easy.sim'], ['replay', 'bad_lines.sim'], ['ghost', 'easy.sim'], ['verify', 'easy.sim'], ['verify', 'bad.sim'],
+  ];
+  for (const how of ['picked', 'dropped']) {
+    for (const [mode, name] of table) {
+      test(`${name} ${how} to ${mode}`, async () => {
+        const page = await openPage('?speed=0');
+        const wrong = [];
+        if (how === 'picked') {
+          await page.locator(pickers[mode]).setInputFiles({ name, mimeType: 'text/plain', buffer: Buffer.from(files[name]) });
+        } else {
+          const data = await page.evaluateHandle(([text, file]) => {
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([text], file, { type: 'text/plain' }));
+            return transfer;
+          }, [files[name], name]);
+          await page.dispatchEvent('#desktop', 'dragover', { dataTransfer: data });
+          await page.dispatchEvent('#desktop', 'drop', { dataTransfer: data, ...dropKeys[mode] });
+          if (await page.locator('#desktop.dropping').count()) wrong.push('the drop left the drop mark');
+        }
+        await run(page, 50);
+        const said = await page.locator('#messages').textContent();
+        const errors = page.notes.splice(0).map((n) => n.replace(/^error: /, ''));
+        if (mode === 'verify') {
+          const { code, err } = verdicts[name];
+          const head = `rollumo-sim --verify ${name}: exit ${code}`;
+          if (!said.includes(head)) wrong.push(`the page did not say "${head}": ${said}`);
+          const want = code === 0 ? [] : [head, ...err];
+          for (const line of err) if (!said.split('\n').includes(line)) wrong.push(`the page did not say "${line}"`);
+          if (errors.join('\n') !== want.join('\n')) wrong.push(`the console said ${JSON.stringify(errors)}, not ${JSON.stringify(want)}`);
+          if (code === 0 ? err.length !== 0 : err.length !== 1) wrong.push(`rollumo-sim --verify said ${JSON.stringify(err)}`);
+          // Verifying leaves the game where it was.
+          if ((await win(page, 'frmstart').count()) !== 1) wrong.push('the start window went');
+        } else if (mode === 'replay') {
+          // The route wins; the bad lines are told as rollumo --replay tells them.
+          const want = name === 'easy.sim' ? [] : nativeRun(files[name]).err.trim().split('\n');
+          if (errors.join('\n') !== want.join('\n')) wrong.push(`the console said ${JSON.stringify(errors)}, not ${JSON.stringify(want)}`);
+          if (name === 'easy.sim') {
+            const rank = await shownText(win(page, 'frmgameover').locator('[data-control="lblrank"]')).catch(() => null);
+            if (rank !== 'Delicious') wrong.push(`rank ${JSON.stringify(rank)} after the replay`);
+          } else if ((await page.locator('section.window').count()) === 0) wrong.push('no window after the replay');
+        } else {
+          if (errors.length) wrong.push(`the console said ${JSON.stringify(errors)}`);
+          const start = win(page, 'frmstart');
+          await start.locator('[data-control="opt(0)"] input').click();
+          await start.locator('[data-control="cmdplay"]').click();
+          await run(page, 300);
+          if ((await win(page, 'frmgame').locator('.ghost').count()) !== 1) wrong.push('no ghost on the play screen');
+        }
+        return { page, wrong };
+      });
+    }
+  }
+}
 
 // ?scale=F draws every window at F times its size; at a device pixel
 // ratio of 2 the page is drawn at twice as many pixels, not scaled up.
@@ -517,6 +678,43 @@ if (existsSync(game)) {
     frmgame: `${easy.slice(0, easy.findIndex((l) => l.startsWith('# Wait at the back of the pocket'))).join('\n')}\n${docs('frmgame')}`,
     frmgameover: `${easy.filter((l, i, all) => !(i === all.length - 1 || (i === all.length - 2 && all[all.length - 1] === ''))).join('\n')}\n${docs('frmgameover')}`,
   };
+  // A recording made while a replay plays holds the replay's set lines
+  // as well as its events, as the desktop's does: the page's recording of
+  // each script, run to the program's end, is the desktop's line for line
+  // (the header apart, which names the date and the options).
+  const body = (recording) => recording.split('\n').filter((l) => !/^# (recorded by|date:|options:)/.test(l));
+  for (const name of ['door_and_squares', 'difficulty_rows', 'growing_title', 'level_change', 'teleport_and_win']) {
+    test(`recording of a replay of ${name}`, async () => {
+      let script = readFileSync(join(source, `tests/scripts/${name}.sim`), 'utf8');
+      // Each window still open is closed, which ends the program.
+      const state = stateAfter(script);
+      for (const screen of SCREENS) if (state[`${screen}.state`] !== 'unloaded') script += `\nclose ${screen}\n`;
+      const work = mkdtempSync(join(tmpdir(), 'rollumo-recording-'));
+      const file = join(work, 'script.sim');
+      execFileSync('sh', ['-c', 'cat > "$0"', file], { input: script });
+      const runtime = join(work, 'runtime');
+      execFileSync('mkdir', ['-m', '700', runtime]);
+      const record = join(work, 'desktop.sim');
+      const r = spawnSync(game, ['--replay', file, '--speed', '0', '--record', record],
+        { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', XDG_RUNTIME_DIR: runtime }, encoding: 'utf8' });
+      const wrong = [];
+      const desktop = existsSync(record) ? readFileSync(record, 'utf8') : '';
+      rmSync(work, { recursive: true, force: true });
+      globalThis.fixtures['recorded.sim'] = script;
+      const page = await openPage('?replay=fixtures/recorded.sim&speed=0');
+      await run(page, 50);
+      if (r.status !== 0) wrong.push(`the desktop game's exit ${r.status}: ${r.stderr}`);
+      const want = body(desktop);
+      const got = body(await page.evaluate(() => window.rollumoRecording()));
+      if (!want.some((l) => l.startsWith('set '))) wrong.push('the desktop recorded no set line');
+      let at = want.findIndex((l, i) => l !== got[i]);
+      if (at < 0 && got.length !== want.length) at = want.length;
+      if (at >= 0)
+        wrong.push(`line ${at + 4}: ${JSON.stringify((got[at] ?? '').slice(0, 120))}, the desktop's ${JSON.stringify((want[at] ?? '').slice(0, 120))}`);
+      return { page, wrong };
+    });
+  }
+
   for (const screen of SCREENS) {
     test(`picture of ${screen}`, async () => {
       const work = mkdtempSync(join(tmpdir(), 'rollumo-pictures-'));
@@ -584,6 +782,7 @@ for (const t of tests) {
   }
 }
 await context.close();
+if (realContext) await realContext.close();
 server.close();
 rmSync(profile, { recursive: true, force: true });
 console.log(`${tests.length} tests, ${failed} failed`);
