@@ -1,6 +1,7 @@
 #include "qt/windows/window_placement.h"
 
 #include <QApplication>
+#include <QPointF>
 #include <QScreen>
 #include <QWidget>
 
@@ -28,6 +29,15 @@ std::optional<QPoint> framePlacement(QSize window, QMargins frame, QRect area)
     return area.topLeft();
 }
 
+QRect freeArea(QRect whole, QRect available, qreal ratio)
+{
+    if (!whole.contains(available) && ratio > 0) {
+        const QPointF offset = QPointF(available.topLeft() - whole.topLeft()) / ratio;
+        available.moveTopLeft(whole.topLeft() + offset.toPoint());
+    }
+    return available & whole;
+}
+
 void noteFrame(const QWidget& window)
 {
     if (!window.isWindow() || !window.isVisible()) return;
@@ -46,7 +56,10 @@ void placeOnScreen(QWidget& window)
         if (shown != &window) noteFrame(*shown);
     // Moved before it is native, the window's position is its frame's: the
     // window manager puts the frame's corner there, whatever its size.
-    if (const auto at = framePlacement(window.size(), frameSeen(), screen->availableGeometry())) window.move(*at);
+    if (const auto at = framePlacement(
+            window.size(), frameSeen(),
+            freeArea(screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio())))
+        window.move(*at);
 }
 
 } // namespace rollumo

@@ -22,6 +22,13 @@ namespace rollumo {
 // nothing when window and frame fit, the window manager's to place.
 std::optional<QPoint> framePlacement(QSize window, QMargins frame, QRect area);
 
+// The free area of a screen of geometry `whole` that Qt gives as
+// `available`, in the same logical pixels. Qt 6.11 gives the area's offset
+// from the screen's corner in device pixels and only its size in logical
+// ones, so that at a ratio above 1 the area runs off the screen; such an
+// offset is scaled here as the size is.
+QRect freeArea(QRect whole, QRect available, qreal ratio);
+
 // Places a top-level window by framePlacement on its screen's available
 // geometry, with the frame the window manager gave our windows so far.
 // Call before the window is made native (shown or asked for its id), when

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace rollumo::test {
 namespace {
@@ -83,4 +84,34 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+// The free area as Qt gives it: Qt 6.4 all in logical pixels, Qt 6.11
+// with the offset in device pixels (a 120-pixel panel along the top of a
+// 1600x1200 screen at 2x: 0,120 800x540 on a screen 800x600).
+struct FreeAreaCase {
+    const char* name;
+    QRect whole, available;
+    qreal ratio;
+    QRect free;
+};
+
+void PrintTo(const FreeAreaCase& c, std::ostream* os) { *os << c.name; }
+
+class FreeArea : public ::testing::TestWithParam<FreeAreaCase> {};
+
+TEST_P(FreeArea, IsTheScreenLessItsPanelsInLogicalPixels)
+{
+    const FreeAreaCase& c = GetParam();
+    EXPECT_EQ(freeArea(c.whole, c.available, c.ratio), c.free);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FreeArea,
+    ::testing::Values(
+        FreeAreaCase{"whole_screen", {0, 0, 800, 600}, {0, 0, 800, 600}, 2, {0, 0, 800, 600}},
+        FreeAreaCase{"panel_in_logical_pixels", {0, 0, 800, 600}, {0, 60, 800, 540}, 2, {0, 60, 800, 540}},
+        FreeAreaCase{"panel_offset_in_device_pixels", {0, 0, 800, 600}, {0, 120, 800, 540}, 2, {0, 60, 800, 540}},
+        FreeAreaCase{"left_panel_offset_at_3x", {0, 0, 533, 400}, {120, 0, 493, 400}, 3, {40, 0, 493, 400}},
+        FreeAreaCase{"second_screen_at_2x", {1920, 0, 800, 600}, {1920, 120, 800, 540}, 2, {1920, 60, 800, 540}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace rollumo::test
