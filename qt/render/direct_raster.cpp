@@ -107,20 +107,21 @@ void DirectRaster::fillRect(const QRect& device, QRgb color)
     const QRect r = device & clip_;
     if (r.isEmpty()) return;
     const quint32 value = color; // opaque: premultiplied as it is
-    for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(line(y) + r.left(), r.width(), value);
+    for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(at(r.left(), y), r.width(), value);
 }
 
 void DirectRaster::drawImage(const QPoint& device, const QImage& image)
 {
-    const QRect at(device, image.size());
-    const QRect r = at & clip_;
+    const QRect placed(device, image.size());
+    const QRect r = placed & clip_;
     if (r.isEmpty()) return;
     const bool opaque = image.format() == QImage::Format_RGB32;
     const uchar* bits = image.constBits();
     const qsizetype stride = image.bytesPerLine();
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(bits + (y - at.top()) * stride) + (r.left() - at.left());
-        quint32* dst = line(y) + r.left();
+        const auto* src = reinterpret_cast<const quint32*>(bits + (y - placed.top()) * stride) +
+                          (r.left() - placed.left());
+        quint32* dst = at(r.left(), y);
         if (opaque) {
             std::copy_n(src, r.width(), dst);
             continue;
