@@ -84,6 +84,16 @@ void blendLine(quint32* dst, const quint32* src, int n)
     for (; x < n; ++x) blendPixel(dst[x], src[x]);
 }
 
+// QRect's & is a call into Qt, made for every item in every rectangle;
+// `a` is not empty, `b` may be. Empty where they do not meet.
+inline QRect common(const QRect& a, const QRect& b)
+{
+    const int left = std::max(a.left(), b.left()), right = std::min(a.right(), b.right());
+    const int top = std::max(a.top(), b.top()), bottom = std::min(a.bottom(), b.bottom());
+    if (left > right || top > bottom) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 } // namespace
 
 quint32 sourceOver(quint32 destination, quint32 source)
@@ -104,7 +114,8 @@ std::optional<DirectRaster> DirectRaster::of(QImage& image)
 
 void DirectRaster::fillRect(const QRect& device, QRgb color)
 {
-    const QRect r = device & clip_;
+    if (device.isEmpty()) return;
+    const QRect r = common(device, clip_);
     if (r.isEmpty()) return;
     const quint32 value = color; // opaque: premultiplied as it is
     for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(at(r.left(), y), r.width(), value);
@@ -113,7 +124,8 @@ void DirectRaster::fillRect(const QRect& device, QRgb color)
 void DirectRaster::drawImage(const QPoint& device, const QImage& image)
 {
     const QRect placed(device, image.size());
-    const QRect r = placed & clip_;
+    if (placed.isEmpty()) return;
+    const QRect r = common(placed, clip_);
     if (r.isEmpty()) return;
     const bool opaque = image.format() == QImage::Format_RGB32;
     const uchar* bits = image.constBits();
