@@ -1,7 +1,7 @@
 // The game as it runs for the player, played by a hand of its own, with
 // what its frames cost counted in the process:
 //   rollumo_frame_probe [--level 1|2] [--warmup TICKS] [--ticks TICKS]
-//                       [--trace FILE] [GAME OPTIONS...]
+//                       [--trace FILE] [--where] [GAME OPTIONS...]
 // Easy is chosen and played (the replay of the first two lines); the
 // probe then holds the down arrow for half a second, the up arrow for half
 // a second, and rests two seconds, over and over, as a player would, and
@@ -9,7 +9,9 @@
 // counts, over the next TICKS ticks of the play screen, the calls to the
 // allocator's entry points (replaced here: every malloc, calloc, realloc
 // and aligned allocation of every library) and the frames drawn, prints
-// them on standard error and ends the game. Under callgrind
+// them on standard error and ends the game. With --where each of those
+// allocations also prints its call stack there (symbols as the dynamic
+// linker sees them; c++filt makes them readable). Under callgrind
 // (--instr-atstart=no) it measures only those ticks. With --trace it
 // writes each frame the play surface put out: its time in nanoseconds
 // since the first, then its rectangles (device pixels), for
@@ -25,6 +27,7 @@
 
 #include <valgrind/callgrind.h>
 
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,27 +51,46 @@ void* __libc_memalign(std::size_t, std::size_t);
 
 namespace {
 std::atomic<unsigned long long> allocations{0};
+// --where, once counting started: each allocation prints its stack.
+std::atomic<bool> showWhere{false};
+thread_local bool inWhere = false;
+
+void counted(const char* entry, std::size_t n)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (!showWhere.load(std::memory_order_relaxed) || inWhere) return;
+    // backtrace() and backtrace_symbols_fd() allocate nothing once
+    // backtrace() has run once (it loads its unwinder then).
+    inWhere = true;
+    void* frames[48];
+    const int depth = backtrace(frames, 48);
+    char head[96];
+    const int length = std::snprintf(head, sizeof head, "== %s(%zu), thread %d\n", entry, n, gettid());
+    if (length > 0 && write(2, head, std::size_t(length)) < 0) {}
+    backtrace_symbols_fd(frames + 2, depth - 2, 2);
+    inWhere = false;
 }
+} // namespace
 
 extern "C" {
 void* malloc(std::size_t n)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    counted("malloc", n);
     return __libc_malloc(n);
 }
 void* calloc(std::size_t n, std::size_t size)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    counted("calloc", n * size);
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, std::size_t n)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    counted("realloc", n);
     return __libc_realloc(p, n);
 }
 void* memalign(std::size_t alignment, std::size_t n)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    counted("memalign", n);
     return __libc_memalign(alignment, n);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t n) { return memalign(alignment, n); }
@@ -87,6 +109,7 @@ struct Options {
     long warmup = 256;
     long ticks = 1280;
     const char* trace = nullptr;
+    bool where = false;
 };
 
 long number(const char* text, const char* what)
@@ -135,6 +158,7 @@ private:
         }
         if (phase == 74) program_.lifecycle.keyUp(game, vk::up, 0);
         if (ticks_ == o_.warmup) {
+            if (o_.where) showWhere = true;
             allocationsAtStart_ = allocations.load();
             CALLGRIND_START_INSTRUMENTATION;
         }
@@ -142,6 +166,7 @@ private:
         lastRan_ = r.ran;
         if (ticks_ == o_.warmup + o_.ticks) {
             CALLGRIND_STOP_INSTRUMENTATION;
+            showWhere = false;
             const unsigned long long n = allocations.load() - allocationsAtStart_;
             std::fprintf(stderr, "level %d: %ld ticks, %ld frames, %llu allocations, %.2f per frame\n", o_.level,
                          o_.ticks, frames_, n, frames_ ? double(n) / double(frames_) : 0.0);
@@ -187,6 +212,8 @@ private:
 int main(int argc, char** argv)
 {
     rollumo::Options options;
+    void* warm[1];
+    backtrace(warm, 1); // its unwinder loaded now, before any count
     std::vector<char*> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -194,6 +221,7 @@ int main(int argc, char** argv)
         else if (i + 1 < argc && a == "--warmup") options.warmup = std::max(1L, rollumo::number(argv[++i], "--warmup"));
         else if (i + 1 < argc && a == "--ticks") options.ticks = std::max(1L, rollumo::number(argv[++i], "--ticks"));
         else if (i + 1 < argc && a == "--trace") options.trace = argv[++i];
+        else if (a == "--where") options.where = true;
         else args.push_back(argv[i]);
     }
     // Easy, then Play!; the player (the probe) takes over.

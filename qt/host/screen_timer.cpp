@@ -19,14 +19,14 @@ ScreenTimer::ScreenTimer(std::size_t controlIndex, Clock clock, TickHandler onTi
         connect(notifier_, &QSocketNotifier::activated, this, [this] {
             std::uint64_t expirations = 0;
             if (read(timerFd_, &expirations, sizeof expirations) != sizeof expirations) return;
-            wake();
+            wake(expirations);
         });
         return;
     }
 #endif
     wakeUp_.setSingleShot(true);
     wakeUp_.setTimerType(Qt::PreciseTimer);
-    connect(&wakeUp_, &QTimer::timeout, this, &ScreenTimer::wake);
+    connect(&wakeUp_, &QTimer::timeout, this, [this] { wake(0); });
 }
 
 ScreenTimer::~ScreenTimer()
@@ -79,12 +79,17 @@ void ScreenTimer::arm()
     const TickPacer::Nanos wait = pacer_.next() - clock_();
 #if defined(__linux__)
     if (timerFd_ >= 0) {
-        // To the nanosecond; at least one, as zero would disarm it.
+        // To the nanosecond; at least one, as zero would disarm it. Then
+        // every period after, on the grid: the kernel keeps it from there.
         const TickPacer::Nanos ns = wait <= 0 ? 1 : wait;
+        const TickPacer::Nanos period = pacer_.period();
         itimerspec at{};
         at.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
         at.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        at.it_interval.tv_sec = static_cast<time_t>(period / 1'000'000'000);
+        at.it_interval.tv_nsec = static_cast<long>(period % 1'000'000'000);
         timerfd_settime(timerFd_, 0, &at, nullptr);
+        armedNext_ = pacer_.next();
         return;
     }
 #endif
@@ -93,15 +98,20 @@ void ScreenTimer::arm()
     wakeUp_.start(ms);
 }
 
-void ScreenTimer::wake()
+void ScreenTimer::wake(std::uint64_t expirations)
 {
     if (!running_) return;
+    // The periodic timerfd's expiries since the last read, on the grid.
+    armedNext_ += static_cast<TickPacer::Nanos>(expirations) * pacer_.period();
     const TickPacer::Nanos now = clock_();
     const TickPacer::Due due = pacer_.take(now);
     if (due.run > 0) onTicks_(due, pacer_.period(), now);
-    // A tick may have stopped this timer: its screen unloaded, the model
-    // disabled it, or a message box paused it.
-    if (running_) arm();
+    // A tick may have stopped this timer (its screen unloaded, the model
+    // disabled it, a message box paused it) or restarted it. A periodic
+    // timerfd whose next expiry is the pacer's next tick goes on as it is.
+    if (!running_) return;
+    if (timerFd_ >= 0 && expirations > 0 && armedNext_ == pacer_.next()) return;
+    arm();
 }
 
 } // namespace rollumo

@@ -1,8 +1,10 @@
 // One timer control of a loaded screen, run on the event loop: woken by a
 // precise single-shot timer re-armed for the next due tick, paced by a
 // TickPacer on the clock it is given. On Linux the timer is a timerfd read
-// by a socket notifier, which is re-armed in place (a QTimer allocates on
-// every start); elsewhere a precise QTimer. It keeps no policy of its own:
+// by a socket notifier, armed periodically on the pacer's grid, so that a
+// wake-up on the grid needs no re-arming (and a QTimer allocates on every
+// start); it is armed anew only when the grid and the timer part; elsewhere
+// a precise QTimer. It keeps no policy of its own:
 // whoever owns it decides when it runs (follow) and when it holds (stop).
 #pragma once
 
@@ -14,6 +16,7 @@
 #include <QTimer>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace rollumo {
@@ -41,12 +44,13 @@ public:
 
 private:
     void arm();
-    void wake();
+    void wake(std::uint64_t expirations);
 
     std::size_t index_;
     Clock clock_;
     TickHandler onTicks_;
-    int timerFd_ = -1; // -1: wakeUp_ instead
+    int timerFd_ = -1;               // -1: wakeUp_ instead
+    TickPacer::Nanos armedNext_ = 0; // the timerfd's next expiry, as the pacer counts time
     QSocketNotifier* notifier_ = nullptr;
     QTimer wakeUp_;
     TickPacer pacer_{kTimerStep};

@@ -84,6 +84,16 @@ void blendLine(quint32* dst, const quint32* src, int n)
     for (; x < n; ++x) blendPixel(dst[x], src[x]);
 }
 
+// QRect's & is a call into Qt, made for every item in every rectangle;
+// `a` is not empty, `b` may be. Empty where they do not meet.
+inline QRect common(const QRect& a, const QRect& b)
+{
+    const int left = std::max(a.left(), b.left()), right = std::min(a.right(), b.right());
+    const int top = std::max(a.top(), b.top()), bottom = std::min(a.bottom(), b.bottom());
+    if (left > right || top > bottom) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 } // namespace
 
 quint32 sourceOver(quint32 destination, quint32 source)
@@ -104,23 +114,26 @@ std::optional<DirectRaster> DirectRaster::of(QImage& image)
 
 void DirectRaster::fillRect(const QRect& device, QRgb color)
 {
-    const QRect r = device & clip_;
+    if (device.isEmpty()) return;
+    const QRect r = common(device, clip_);
     if (r.isEmpty()) return;
     const quint32 value = color; // opaque: premultiplied as it is
-    for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(line(y) + r.left(), r.width(), value);
+    for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(at(r.left(), y), r.width(), value);
 }
 
 void DirectRaster::drawImage(const QPoint& device, const QImage& image)
 {
-    const QRect at(device, image.size());
-    const QRect r = at & clip_;
+    const QRect placed(device, image.size());
+    if (placed.isEmpty()) return;
+    const QRect r = common(placed, clip_);
     if (r.isEmpty()) return;
     const bool opaque = image.format() == QImage::Format_RGB32;
     const uchar* bits = image.constBits();
     const qsizetype stride = image.bytesPerLine();
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(bits + (y - at.top()) * stride) + (r.left() - at.left());
-        quint32* dst = line(y) + r.left();
+        const auto* src = reinterpret_cast<const quint32*>(bits + (y - placed.top()) * stride) +
+                          (r.left() - placed.left());
+        quint32* dst = at(r.left(), y);
         if (opaque) {
             std::copy_n(src, r.width(), dst);
             continue;

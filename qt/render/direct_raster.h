@@ -26,6 +26,12 @@ public:
     // For an RGB32 or premultiplied ARGB32 image that is not shared;
     // otherwise nothing.
     static std::optional<DirectRaster> of(QImage& image);
+    // Rows of 32-bit pixels (RGB32) that hold the device pixels of `area`:
+    // `bits` is its top-left pixel, `stride` the bytes from a row to the next.
+    static DirectRaster over(quint32* bits, qsizetype stride, const QRect& area)
+    {
+        return DirectRaster(reinterpret_cast<uchar*>(bits), stride, area);
+    }
 
     // Everything below is cut to this rectangle.
     void setClip(const QRect& device) { clip_ = device & bounds_; }
@@ -41,11 +47,15 @@ private:
         : bits_(bits), stride_(stride), bounds_(bounds), clip_(bounds)
     {
     }
-    quint32* line(int y) const { return reinterpret_cast<quint32*>(bits_ + y * stride_); }
+    // The pixel at (x, y), inside bounds_.
+    quint32* at(int x, int y) const
+    {
+        return reinterpret_cast<quint32*>(bits_ + (y - bounds_.top()) * stride_) + (x - bounds_.left());
+    }
 
-    uchar* bits_;
-    qsizetype stride_;
-    QRect bounds_; // the image
+    uchar* bits_;      // bounds_'s top-left pixel
+    qsizetype stride_; // bytes
+    QRect bounds_;     // the pixels held
     QRect clip_;
 };
 

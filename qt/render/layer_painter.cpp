@@ -83,6 +83,12 @@ void renderLayer(QImage& image, const LayerTracker& list, std::span<const QRect>
     render(target, list, area, background);
 }
 
+void renderLayer(DirectRaster& raster, const LayerTracker& list, std::span<const QRect> area,
+                 std::optional<QColor> background)
+{
+    render(raster, list, area, background);
+}
+
 void renderLayer(QImage& image, const LayerTracker& list, const QRegion& area, std::optional<QColor> background)
 {
     renderLayer(image, list, std::span<const QRect>(area.begin(), area.end()), background);

@@ -19,6 +19,8 @@ class QRegion;
 
 namespace rollumo {
 
+class DirectRaster;
+
 // Draws the list's items that meet `area` (device pixels), after filling
 // the area with `background` if one is given. An area of several
 // rectangles is drawn one rectangle at a time, each under a clip of its
@@ -26,6 +28,9 @@ namespace rollumo {
 void renderLayer(QImage& image, const LayerTracker& list, const QRegion& area, std::optional<QColor> background);
 // The same over disjoint rectangles.
 void renderLayer(QImage& image, const LayerTracker& list, std::span<const QRect> area,
+                 std::optional<QColor> background);
+// The same into the pixels a direct raster holds (on the fast path always).
+void renderLayer(DirectRaster& raster, const LayerTracker& list, std::span<const QRect> area,
                  std::optional<QColor> background);
 // The same through a painter, in the device pixels of its paint device,
 // within the painter's own clip.

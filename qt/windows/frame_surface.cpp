@@ -1,6 +1,8 @@
 #include "qt/windows/frame_surface.h"
 
 #include "qt/render/device_pixels.h"
+#include "qt/render/direct_raster.h"
+#include "qt/render/layer_painter.h"
 #include "qt/x11/window_image_put.h"
 
 #include <QExposeEvent>
@@ -10,6 +12,7 @@
 #include <QPaintDevice>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace rollumo {
@@ -20,8 +23,8 @@ bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 
 } // namespace
 
-FrameSurface::FrameSurface(Paint paint, Keys keys)
-    : paint_(std::move(paint)), keys_(std::move(keys)), paced_(onWayland())
+FrameSurface::FrameSurface(const LayerTracker& list, QColor background, Keys keys)
+    : list_(list), background_(background), keys_(std::move(keys)), paced_(onWayland())
 {
     setSurfaceType(QSurface::RasterSurface);
     // The screen window keeps the focus and the activation; keys that
@@ -116,18 +119,27 @@ void FrameSurface::present(std::span<const QRect> area)
     if (put_ && handle() && put_->window() != static_cast<std::uint32_t>(winId())) {
         put_.reset();
         putTried_ = false;
+        putOnce_ = false;
     }
     if (!putTried_ && handle()) {
         putTried_ = true;
         put_ = WindowImagePut::forWindow(*this);
     }
     if (put_) {
-        if (image_.size() != whole().size()) {
-            image_ = QImage(whole().size(), QImage::Format_RGB32);
-            image_.fill(Qt::black);
+        const QRect all = whole();
+        for (const QRect& asked : area) {
+            const QRect r = asked & all;
+            if (r.isEmpty()) continue;
+            const int rows = put_->bandRows(r.width());
+            for (int top = r.top(); top <= r.bottom(); top += rows) {
+                const QRect band(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top));
+                DirectRaster raster = DirectRaster::over(put_->rows(band), qsizetype(band.width()) * 4, band);
+                renderLayer(raster, list_, std::span<const QRect>(&band, 1), background_);
+                put_->putBand(band);
+            }
         }
-        paint_(image_, area);
-        put_->put(image_, area);
+        put_->flush();
+        putOnce_ = true;
     } else {
         if (!store_) {
             store_.emplace(this);
@@ -139,7 +151,7 @@ void FrameSurface::present(std::span<const QRect> area)
         const QRegion logical = logicalCover(device, devicePixelRatio());
         store_->beginPaint(logical);
         if (QPaintDevice* d = store_->paintDevice(); d && d->devType() == QInternal::Image)
-            paint_(*static_cast<QImage*>(d), area);
+            renderLayer(*static_cast<QImage*>(d), list_, area, background_);
         store_->endPaint();
         store_->flush(logical);
     }
@@ -148,7 +160,7 @@ void FrameSurface::present(std::span<const QRect> area)
 
 QImage FrameSurface::frame() const
 {
-    if (put_) return image_;
+    if (put_) return putOnce_ ? put_->pixels(whole().size()) : QImage();
     if (!store_) return {};
     QPaintDevice* device = const_cast<QBackingStore&>(*store_).paintDevice();
     if (!device || device->devType() != QInternal::Image) return {};

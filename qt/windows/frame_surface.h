@@ -3,8 +3,9 @@
 // window, over its whole client area, drawn as soon as a frame is computed,
 // with no paint event between. How a drawn frame reaches the screen is the
 // window system's part:
-// - on X11 the surface keeps its own image and puts the drawn rectangles
-//   straight onto its window (qt/x11/window_image_put), at once;
+// - on X11 the surface draws each rectangle, a band at a time, into rows
+//   it keeps and puts them straight onto its window
+//   (qt/x11/window_image_put), at once: it keeps no image of the window;
 // - on Wayland it draws into Qt's backing store and commits, one frame per
 //   frame callback of the compositor: a frame asked for while the last is
 //   still out waits for the callback, which then draws the latest state;
@@ -12,8 +13,10 @@
 #pragma once
 
 #include "qt/render/dirty_rects.h"
+#include "qt/render/layer_tracker.h"
 
 #include <QBackingStore>
+#include <QColor>
 #include <QImage>
 #include <QRegion>
 #include <QWindow>
@@ -31,14 +34,13 @@ class WindowImagePut;
 class FrameSurface final : public QWindow {
     Q_OBJECT
 public:
-    // Draws disjoint rectangles (device pixels) into the surface's image.
-    using Paint = std::function<void(QImage& image, std::span<const QRect> area)>;
     // Asked for keys that reach the surface itself, to hand them on.
     using Keys = std::function<void(QEvent* event)>;
     // Told the rectangles of each frame that went out (benchmarks).
     using Presented = std::function<void(std::span<const QRect> rects)>;
 
-    FrameSurface(Paint paint, Keys keys);
+    // Draws `list` (which outlives the surface) over `background`.
+    FrameSurface(const LayerTracker& list, QColor background, Keys keys);
     ~FrameSurface() override;
 
     // Draws the dirty rectangles now, or, while the surface is not shown,
@@ -48,8 +50,8 @@ public:
     // The same, at the window system's next frame.
     void renderLater(std::span<const QRect> dirty);
 
-    // What the surface shows now, for pictures and tests; null before the
-    // first frame.
+    // What the surface shows now, for pictures and tests (on X11 read
+    // back from the X server); null before the first frame.
     QImage frame() const;
     // The region (device pixels) the last frame drew.
     QRegion lastDrawn() const;
@@ -73,13 +75,14 @@ private:
     void draw();
     void present(std::span<const QRect> area);
 
-    Paint paint_;
+    const LayerTracker& list_;
+    QColor background_;
     Keys keys_;
     Presented presented_;
     const bool paced_; // Wayland: a frame per frame callback
     bool putTried_ = false;
     std::unique_ptr<WindowImagePut> put_; // X11: the direct put
-    QImage image_;                        // what the direct put puts
+    bool putOnce_ = false;                // a frame went out through it
     std::optional<QBackingStore> store_;  // every other platform
     QWindow* watched_ = nullptr;          // the parent, whose exposure a Wayland child shares
     DirtyRects pending_;                  // device pixels

@@ -138,11 +138,8 @@ void ScreenWindow::build()
     if (!children_.empty()) return;
     // No widget to paint over the drawing: the frames get a surface of their
     // own, over the whole client area. Keys that reach it come here.
-    surface_ = new FrameSurface(
-        [this](QImage& image, std::span<const QRect> area) {
-            renderLayer(image, layer_, area, toQColor(screen_.look().background));
-        },
-        [this](QEvent* event) { QCoreApplication::sendEvent(this, event); });
+    surface_ = new FrameSurface(layer_, toQColor(screen_.look().background),
+                                [this](QEvent* event) { QCoreApplication::sendEvent(this, event); });
     // A child of the window's own native window, not a widget: nothing in
     // the widget tree can take the focus from the screen.
     winId();

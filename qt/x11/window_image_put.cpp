@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QSize>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -84,33 +85,62 @@ WindowImagePut::~WindowImagePut()
     xcb_flush(c);
 }
 
-void WindowImagePut::put(const QImage& image, std::span<const QRect> rects)
+int WindowImagePut::bandRows(int width) const
+{
+    // A band small enough to stay in the processor's cache between its
+    // drawing and its sending, and within a request.
+    constexpr std::uint32_t kBandBytes = 256 << 10;
+    const auto rowBytes = static_cast<std::uint32_t>(std::max(1, width)) * 4;
+    return static_cast<int>(std::max<std::uint32_t>(1, std::min(maxBytes_, kBandBytes) / rowBytes));
+}
+
+std::uint32_t* WindowImagePut::rows(const QRect& band)
+{
+    const std::size_t n = std::size_t(band.width()) * std::size_t(band.height());
+    if (rows_.size() < n) rows_.resize(n);
+    return rows_.data();
+}
+
+void WindowImagePut::putBand(const QRect& band)
 {
     auto* c = static_cast<xcb_connection_t*>(connection_);
-    const QRect all = image.rect();
-    for (const QRect& asked : rects) {
-        const QRect r = asked & all;
-        if (r.isEmpty()) continue;
-        const auto rowBytes = static_cast<std::uint32_t>(r.width()) * 4;
-        const int band = static_cast<int>(std::max<std::uint32_t>(1, maxBytes_ / rowBytes));
-        // Whole rows of the image are already as the request wants them.
-        const bool wholeRows = r.width() == image.width() && image.bytesPerLine() == qsizetype(rowBytes);
-        for (int top = r.top(); top <= r.bottom(); top += band) {
-            const int rows = std::min(band, r.bottom() + 1 - top);
-            const std::uint8_t* data = image.constScanLine(top) + std::size_t(r.left()) * 4;
-            if (!wholeRows) {
-                rows_.resize(std::max(rows_.size(), std::size_t(rows) * std::size_t(r.width())));
-                for (int y = 0; y < rows; ++y)
-                    std::memcpy(rows_.data() + std::size_t(y) * std::size_t(r.width()),
-                                image.constScanLine(top + y) + std::size_t(r.left()) * 4, rowBytes);
-                data = reinterpret_cast<const std::uint8_t*>(rows_.data());
-            }
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(r.width()),
-                          static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(r.left()),
-                          static_cast<std::int16_t>(top), 0, depth_, rowBytes * static_cast<std::uint32_t>(rows), data);
+    const auto rowBytes = static_cast<std::uint32_t>(band.width()) * 4;
+    // xcb has copied or written the rows by the time it returns.
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(band.width()),
+                  static_cast<std::uint16_t>(band.height()), static_cast<std::int16_t>(band.left()),
+                  static_cast<std::int16_t>(band.top()), 0, depth_,
+                  rowBytes * static_cast<std::uint32_t>(band.height()),
+                  reinterpret_cast<const std::uint8_t*>(rows_.data()));
+}
+
+void WindowImagePut::flush() { xcb_flush(static_cast<xcb_connection_t*>(connection_)); }
+
+QImage WindowImagePut::pixels(const QSize& size) const
+{
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    if (size.isEmpty()) return {};
+    xcb_generic_error_t* error = nullptr; // taken here, not reported by Qt
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c,
+                                                       xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, 0, 0,
+                                                                     static_cast<std::uint16_t>(size.width()),
+                                                                     static_cast<std::uint16_t>(size.height()), ~0u),
+                                                       &error);
+    std::free(error);
+    if (!reply) return {};
+    QImage image;
+    if (xcb_get_image_data_length(reply) == size.width() * size.height() * 4) {
+        image = QImage(size, QImage::Format_RGB32);
+        const std::uint8_t* data = xcb_get_image_data(reply);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+            const auto* from = reinterpret_cast<const std::uint32_t*>(data) +
+                               std::size_t(y) * std::size_t(size.width());
+            // A depth of 24 leaves the top byte undefined.
+            for (int x = 0; x < size.width(); ++x) line[x] = from[x] | 0xff000000u;
         }
     }
-    xcb_flush(c);
+    std::free(reply);
+    return image;
 }
 
 } // namespace rollumo
