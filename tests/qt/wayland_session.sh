@@ -156,9 +156,10 @@ done
 echo "game over then Quit: exit 0 within 2 s in $good of $runs runs (slowest: $slowest ms after the last frame)"
 
 # The play area in the compositor's own pictures. A Weston of its own with
-# the screenshooter (--debug), its output the play window's size plus the
-# desktop shell's panel, so that the undecorated window can only stand
-# below the panel; the replay goes a tick every 0.156 s.
+# the screenshooter (--debug) and no panel, its output the play window's
+# size, so that the undecorated window covers it whole (a panel on its way
+# in could stand over the window's top); the replay goes a tick every
+# 0.156 s.
 play_pictures() {
     local dir=$work/pictures socket=rollumo-shots shots=() ticks=() wpid pid size w h t k
     mkdir -p "$dir"
@@ -166,8 +167,9 @@ play_pictures() {
     QT_QPA_PLATFORM=offscreen "$game" --replay "$dir/slow.sim" --speed 0 --screenshot "$dir/size" 2> /dev/null
     size=$(identify -format '%w %h' "$dir/size-frmgame.png" 2> /dev/null) || { fail "no offscreen play picture"; return; }
     read -r w h <<< "$size"
-    weston --backend=headless-backend.so --use-pixman --socket=$socket --idle-time=0 --no-config --debug \
-        --width="$w" --height=$((h + 32)) > "$dir/weston.log" 2>&1 &
+    printf '%s\n' '[shell]' 'panel-position=none' > "$dir/weston.ini"
+    weston --backend=headless-backend.so --use-pixman --socket=$socket --idle-time=0 --config="$dir/weston.ini" \
+        --debug --width="$w" --height="$h" > "$dir/weston.log" 2>&1 &
     wpid=$!
     for _ in $(seq 100); do [ -S "$work/$socket" ] && break; sleep 0.05; done
     WAYLAND_DISPLAY=$socket QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=client \
@@ -182,17 +184,14 @@ play_pictures() {
     done
     kill "$pid" "$wpid" 2> /dev/null
     wait "$pid" "$wpid" 2> /dev/null
-    # The window stands below the panel, or higher while the panel is
-    # still on its way (a loaded machine): each picture is cut at every
-    # height it may stand at, and its pixels compared by their digest.
+    # Pictures compared by their pixels' digest.
     pixels() { convert "$@" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
     for k in 0 1; do
         [ -n "${shots[$k]}" ] || { fail "the screenshooter took no picture: $(tail -n 2 "$dir/weston.log" | tr '\n' ' ')"; return; }
-        for y in $(seq 0 32); do pixels "${shots[$k]}" -crop "${w}x${h}+0+$y" +repage; done > "$dir/cuts$k"
+        pixels "${shots[$k]}" -crop "${w}x${h}+0+0" +repage > "$dir/digest$k"
     done
-    # Frozen: the same pixels at the same height in both (the panel's
-    # clock may still have moved).
-    if paste -d' ' "$dir/cuts0" "$dir/cuts1" | awk '$1 == $2 { same = 1 } END { exit !same }'; then
+    # Frozen: the same pixels in both.
+    if [ "$(cat "$dir/digest0")" = "$(cat "$dir/digest1")" ]; then
         fail "the play area did not change in the compositor's pictures 2 s apart (a frozen maze)"
         return
     fi
@@ -204,7 +203,7 @@ play_pictures() {
         QT_QPA_PLATFORM=offscreen "$game" --replay "$dir/t.sim" --speed 0 --screenshot "$dir/t" 2> /dev/null
         picture=$(pixels "$dir/t-frmgame.png")
         for k in 0 1; do
-            [ "${ticks[$k]}" = - ] && grep -qx "$picture" "$dir/cuts$k" && ticks[$k]=$t
+            [ "${ticks[$k]}" = - ] && grep -qx "$picture" "$dir/digest$k" && ticks[$k]=$t
         done
         [ "${ticks[1]}" != - ] && break
     done
