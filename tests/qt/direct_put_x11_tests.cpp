@@ -8,7 +8,6 @@
 #include "qt/render/color_conversion.h"
 #include "qt/render/layer_painter.h"
 #include "qt/windows/frame_surface.h"
-#include "shell/virtual_keys.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -100,17 +99,9 @@ TEST_P(DirectPut, TheWindowHoldsWhatAFullRepaintDraws)
         ASSERT_EQ(tick(game, "gametimer"), Delivery::Handled);
     }
     ASSERT_EQ(program.state.level, GetParam());
-    const std::size_t timer = *game.find("gametimer");
-    constexpr TickPacer::Nanos period = 15'625'000;
     int compared = 0;
     for (int t = 1; t <= 160; ++t) {
-        if (t == 5) program.lifecycle.keyDown(game, vk::down, 0);
-        if (t == 60) program.lifecycle.keyUp(game, vk::down, 0);
-        if (t == 100) ballInto(k, GetParam() == 1 ? 21 : 45); // a square: the labels change
-        TickPacer::Due due;
-        due.run = t % 7 == 0 ? 2 : 1; // now and then a late wake-up runs two
-        due.firstDue = t * period;
-        host.runTicks(game, timer, due, period, due.firstDue);
+        steadyTick(t, GetParam() == 1 ? 21 : 45); // a square of the level
         ASSERT_TRUE(game.loaded()) << "tick " << t;
         QCoreApplication::processEvents(); // an expose, if the server sent one
         if (t % 20 != 0) continue;

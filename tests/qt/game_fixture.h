@@ -4,10 +4,12 @@
 #pragma once
 
 #include "program/program.h"
+#include "program/tick_pacer.h"
 #include "qt/host/qt_host.h"
 #include "qt/render/label_painter.h"
 #include "qt/render/twips.h"
 #include "qt/windows/screen_window.h"
+#include "shell/virtual_keys.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -61,6 +63,12 @@ protected:
         return program.lifecycle.timerTick(screen, *screen.find(timer));
     }
 
+    // Tick T (from 1) of steady play on the play screen, as the frame tests
+    // play it: the down arrow held from tick 5 to 60, the ball put in the
+    // wall `square` at 100 (the labels change), and every seventh wake-up
+    // late, running two ticks. Returns how many ran.
+    int steadyTick(int t, std::size_t square);
+
     QImage grab(const Screen& screen) const
     {
         return windowOf(screen)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -81,6 +89,20 @@ inline void ballInto(PlayfieldControls& k, std::size_t wall)
     const Shape& w = k.wall[wall];
     k.shpball.Left = w.Left + (w.Width - k.shpball.Width) / 2;
     k.shpball.Top = w.Top + (w.Height - k.shpball.Height) / 2;
+}
+
+inline int GameFixture::steadyTick(int t, std::size_t square)
+{
+    GameScreen& game = program.frmgame;
+    if (t == 5) program.lifecycle.keyDown(game, vk::down, 0);
+    if (t == 60) program.lifecycle.keyUp(game, vk::down, 0);
+    if (t == 100) ballInto(game.c(), square);
+    constexpr TickPacer::Nanos period = 15'625'000;
+    TickPacer::Due due;
+    due.run = t % 7 == 0 ? 2 : 1;
+    due.firstDue = t * period;
+    host.runTicks(game, *game.find("gametimer"), due, period, due.firstDue);
+    return due.run;
 }
 
 // What a picture of a window on black shows where `label` lies, against

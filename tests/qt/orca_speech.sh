@@ -3,9 +3,10 @@
 # says of a game, the focus left where the game puts it. Orca runs in an X
 # server, a D-Bus session and an accessibility bus of our own, braille off
 # and no speech server to speak with (Orca 48 and later log nothing with
-# speech off): its debug log holds every line it says ("SPEECH OUTPUT"). The game of accessibility/events.sim, played at its
-# pace: what Orca says of the changing values, the lines spoken as
-# notifications, is exactly accessibility/speech.expected. With OUT_DIR,
+# speech off): its debug log holds every line it says ("SPEECH OUTPUT").
+# The game of accessibility/events.sim, played at its pace: what Orca says
+# of the changing values, the lines spoken as notifications, is exactly
+# accessibility/speech.expected. With OUT_DIR,
 # the whole debug log and the spoken lines are left there.
 set -euo pipefail
 game=${1:?usage: orca_speech.sh PATH/TO/rollumo [OUT_DIR]}

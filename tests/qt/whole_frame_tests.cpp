@@ -294,18 +294,10 @@ TEST_P(BackingStoreFrame, TimerFramesDrawnIntoTheBackingStoreBuildTheFrameAFullR
     PaintedRegions paints;
     play().installEventFilter(&paints);
 
-    const std::size_t timer = *game.find("gametimer");
-    constexpr TickPacer::Nanos period = 15'625'000;
     for (int t = 1; t <= 200; ++t) {
-        if (t == 5) program.lifecycle.keyDown(game, vk::down, 0);
-        if (t == 60) program.lifecycle.keyUp(game, vk::down, 0);
-        if (t == 100) ballInto(k, GetParam() == 1 ? 21 : 45); // a square: the labels change
-        TickPacer::Due due;
-        due.run = t % 7 == 0 ? 2 : 1; // now and then a late wake-up runs two
-        due.firstDue = t * period;
-        host.runTicks(game, timer, due, period, due.firstDue);
+        const int ran = steadyTick(t, GetParam() == 1 ? 21 : 45); // a square of the level
         ASSERT_TRUE(game.loaded()) << "tick " << t;
-        for (int k = 0; k < due.run; ++k) ghost.ticked();
+        for (int k = 0; k < ran; ++k) ghost.ticked();
         // What the key and the move asked of Qt comes in its pass.
         QCoreApplication::sendPostedEvents(&play(), QEvent::UpdateRequest);
         if (t % 20 == 0) {
