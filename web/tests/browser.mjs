@@ -88,6 +88,13 @@ function win(page, screen) {
   return page.locator(`section.window[data-screen="${screen}"]`);
 }
 
+// Easy, then Play!, clicked as a player does.
+async function playEasy(page) {
+  const start = win(page, 'frmstart');
+  await start.locator('[data-control="opt(0)"] input').click();
+  await start.locator('[data-control="cmdplay"]').click();
+}
+
 function nativeRun(script, extra = []) {
   const r = spawnSync(sim, [...extra, '-'], { input: script, encoding: 'utf8', maxBuffer: 1 << 28 });
   return { out: r.stdout, err: r.stderr, code: r.status };
@@ -113,10 +120,7 @@ const reach = {
   frmhelp: { script: 'click frmstart.cmdhelp', act: async (page) => win(page, 'frmstart').locator('[data-control="cmdhelp"]').click() },
   frmgame: {
     script: 'click frmstart.opt(0)\nclick frmstart.cmdplay',
-    act: async (page) => {
-      await win(page, 'frmstart').locator('[data-control="opt(0)"] input').click();
-      await win(page, 'frmstart').locator('[data-control="cmdplay"]').click();
-    },
+    act: playEasy,
   },
 };
 
@@ -240,9 +244,7 @@ test('a saved recording verifies', async () => {
 // bits its handlers expect, as the recording of the game shows them.
 test('key codes and modifiers', async () => {
   const page = await openPage();
-  const start = win(page, 'frmstart');
-  await start.locator('[data-control="opt(0)"] input').click();
-  await start.locator('[data-control="cmdplay"]').click();
+  await playEasy(page);
   const table = [
     ['ArrowLeft', 'keydown 37', 'keyup 37'], ['ArrowUp', 'keydown 38', 'keyup 38'],
     ['ArrowRight', 'keydown 39', 'keyup 39'], ['ArrowDown', 'keydown 40', 'keyup 40'],
@@ -270,9 +272,7 @@ test('key codes and modifiers', async () => {
 // the ball stops.
 test('a held key', async () => {
   const page = await openPage();
-  const start = win(page, 'frmstart');
-  await start.locator('[data-control="opt(0)"] input').click();
-  await start.locator('[data-control="cmdplay"]').click();
+  await playEasy(page);
   const ball = win(page, 'frmgame').locator('[data-control="shpball"]');
   const x0 = (await ball.boundingBox()).x;
   await page.keyboard.down('ArrowRight');
@@ -308,9 +308,7 @@ async function playTicks(page) {
 for (const how of ['behind another tab', 'minimised']) {
   test(`time goes on ${how}`, async () => {
     const page = await openPage('', { realClock: true });
-    const start = win(page, 'frmstart');
-    await start.locator('[data-control="opt(0)"] input').click();
-    await start.locator('[data-control="cmdplay"]').click();
+    await playEasy(page);
     const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
     await sleep(300);
     let other = null;
@@ -453,9 +451,7 @@ test('a ghost, and files of the site only', async () => {
   globalThis.fixtures['ghost.sim'] = readFileSync(join(site, 'routes/easy.sim'), 'utf8');
   const page = await openPage('?ghost=fixtures/ghost.sim');
   const wrong = [];
-  const start = win(page, 'frmstart');
-  await start.locator('[data-control="opt(0)"] input').click();
-  await start.locator('[data-control="cmdplay"]').click();
+  await playEasy(page);
   await run(page, 300);
   const ghost = win(page, 'frmgame').locator('.ghost');
   if ((await ghost.count()) !== 1) wrong.push('no ghost on the play screen');
@@ -539,9 +535,7 @@ test('a ghost, and files of the site only', async () => {
           } else if ((await page.locator('section.window').count()) === 0) wrong.push('no window after the replay');
         } else {
           if (errors.length) wrong.push(`the console said ${JSON.stringify(errors)}`);
-          const start = win(page, 'frmstart');
-          await start.locator('[data-control="opt(0)"] input').click();
-          await start.locator('[data-control="cmdplay"]').click();
+          await playEasy(page);
           await run(page, 300);
           if ((await win(page, 'frmgame').locator('.ghost').count()) !== 1) wrong.push('no ghost on the play screen');
         }
@@ -646,9 +640,7 @@ test('changes announced', async () => {
   const wrong = [];
   const live = page.locator('#announcer');
   if ((await live.getAttribute('aria-live')) !== 'polite') wrong.push('the live region is not polite');
-  const start = win(page, 'frmstart');
-  await start.locator('[data-control="opt(0)"] input').click();
-  await start.locator('[data-control="cmdplay"]').click();
+  await playEasy(page);
   const said = [];
   await page.exposeFunction('heard', (t) => said.push(t));
   await live.evaluate((el) => new MutationObserver(() => el.textContent && window.heard(el.textContent))
