@@ -139,10 +139,9 @@ void QtHost::screenUnloaded(Screen& screen)
     windows_[slot(screen)] = nullptr;
     stopTimers(slot(screen));
     timers_[slot(screen)].clear();
-    w->detach();
     // A screen may unload itself from its own button's click handler, so
     // the window goes once that handler has returned.
-    w->deleteLater();
+    w->release();
 }
 
 void QtHost::messageBox(std::string_view text, std::string_view title, int style)
@@ -220,8 +219,7 @@ void QtHost::closeAllWindows()
         windows_[i] = nullptr;
         stopTimers(i);
         timers_[i].clear();
-        gone->detach();
-        gone->deleteLater();
+        gone->release();
     }
 }
 

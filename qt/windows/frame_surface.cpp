@@ -11,15 +11,20 @@
 #include <QKeyEvent>
 #include <QPaintDevice>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace rollumo {
 
 namespace {
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+constexpr std::chrono::milliseconds kLastFrameWait{500};
 
 } // namespace
 
@@ -88,8 +93,31 @@ void FrameSurface::renderNow(std::span<const QRect> dirty)
     draw();
 }
 
+void FrameSurface::letGo(std::function<void()> gone)
+{
+    lettingGo_ = true;
+    pending_.clear();
+    if (!frameOut_) {
+        gone();
+        return;
+    }
+    // Qt 6.4's Wayland plugin takes a window's frame callback down on this
+    // thread while its event thread may be handling that callback's done:
+    // a surface destroyed with its frame out can be freed twice (an abort
+    // in libwayland). Its window hidden, the callback is seldom delivered,
+    // and a done already on its way is handled well within the wait.
+    gone_ = std::move(gone);
+    QTimer::singleShot(kLastFrameWait, this, [this] { release(); });
+}
+
+void FrameSurface::release()
+{
+    if (auto gone = std::exchange(gone_, nullptr)) gone();
+}
+
 void FrameSurface::draw()
 {
+    if (lettingGo_) return;
     watchParent();
     if (!shown()) {
         // Drawn whole once shown again.
@@ -172,7 +200,8 @@ bool FrameSurface::event(QEvent* event)
     switch (event->type()) {
     case QEvent::UpdateRequest:
         frameOut_ = false;
-        draw();
+        if (lettingGo_) release();
+        else draw();
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

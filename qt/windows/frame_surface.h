@@ -58,6 +58,11 @@ public:
 
     void setPresented(Presented presented) { presented_ = std::move(presented); }
 
+    // Draws no more, and calls `gone` once the surface may be destroyed:
+    // at once, or on Wayland once its last frame is back or plainly not
+    // coming.
+    void letGo(std::function<void()> gone);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +78,8 @@ private:
     // Draws what is pending, presents it, and on Wayland asks for the
     // next frame callback.
     void draw();
+    // Calls what letGo() was given, once.
+    void release();
     void present(std::span<const QRect> area);
 
     const LayerTracker& list_;
@@ -89,6 +96,8 @@ private:
     std::vector<QRect> lastDrawn_;
     bool drawnWhole_ = false;
     bool frameOut_ = false; // Wayland: committed, its callback not yet back
+    bool lettingGo_ = false;
+    std::function<void()> gone_;
 };
 
 } // namespace rollumo

@@ -272,6 +272,13 @@ void ScreenWindow::detach()
     hide();
 }
 
+void ScreenWindow::release()
+{
+    detach();
+    if (surface_) surface_->letGo([this] { deleteLater(); });
+    else deleteLater();
+}
+
 void ScreenWindow::windowLost()
 {
     lost_ = true;

@@ -53,6 +53,9 @@ public:
     void present();
     // The screen was unloaded: its controls are gone.
     void detach();
+    // Detaches, and deletes the window once its surface has let go of the
+    // window system.
+    void release();
 
     // Another X client destroyed the window: that counts as its close
     // control. lost() stays true should the close be refused meanwhile.

@@ -10,7 +10,9 @@
 #   is how an xdg-shell compositor finds the window's icon;
 # - a short replay plays to the game-over window, whose Quit then ends the
 #   program with exit status 0 within 2 s, in RUNS runs out of RUNS
-#   (default 20);
+#   (default 20), and no surface is destroyed while a frame callback it
+#   asked for less than 200 ms before is still out (Qt 6.4's plugin could
+#   then free the callback twice, from two threads: an abort);
 # - the play area moves in the compositor's own pictures: two of them,
 #   taken by a second Weston's screenshooter a few ticks apart during a
 #   slow replay, differ, and each is the offscreen picture of the play
@@ -85,6 +87,23 @@ surface_of() { # LOG TOPLEVEL: the wl_surface of TOPLEVEL (ids are reused: the
         index($0, "get_toplevel(new id " top ")") {
             match($0, /xdg_surface@[0-9]+/); print surface[substr($0, RSTART, RLENGTH)]; exit }' <(protocol "$1")
 }
+let_go_early() { # LOG: the surfaces destroyed while a frame callback they
+    # asked for less than 200 ms before was still out
+    awk 'function ms(line) { match(line, /^\[ *[0-9]+\.[0-9]+\]/); split(substr(line, 2, RLENGTH - 2), t, ".")
+                             return t[1] + t[2] / 1000 }
+         /-> wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ {
+             match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
+             match($0, /wl_callback@[0-9]+\)/); c = substr($0, RSTART, RLENGTH - 1)
+             out[s] = c; asked[s] = ms($0); owner[c] = s; next }
+         /^\[ *[0-9.]+\] +wl_callback@[0-9]+\.done/ {
+             match($0, /wl_callback@[0-9]+/); c = substr($0, RSTART, RLENGTH)
+             if (c in owner) { delete out[owner[c]]; delete owner[c] }; next }
+         /-> wl_surface@[0-9]+\.destroy\(\)/ {
+             match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
+             if ((s in out) && ms($0) - asked[s] < 200)
+                 printf "%s %.0f ms after it asked for %s; ", s, ms($0) - asked[s], out[s]
+             delete out[s] }' <(protocol "$1")
+}
 last_commit_us() { # LOG SURFACE: the time of SURFACE's last commit
     protocol "$1" | grep -F -- "-> $2.commit()" | tail -n 1 | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
 }
@@ -149,11 +168,13 @@ for run in $(seq "$runs"); do
         fail "run $run: exit status $rc after Quit: $(grep -v '^\[' "$log" | head -n 3 | tr '\n' ' ')"
     elif [ "$took_ms" -gt 2000 ]; then
         fail "run $run: the program ended ${took_ms} ms after the game-over window's last frame"
+    elif early=$(let_go_early "$log") && [ -n "$early" ]; then
+        fail "run $run: surfaces destroyed with a frame callback out: $early"
     else
         good=$((good + 1))
     fi
 done
-echo "game over then Quit: exit 0 within 2 s in $good of $runs runs (slowest: $slowest ms after the last frame)"
+echo "game over then Quit: exit 0 within 2 s, no surface destroyed with its frame out, in $good of $runs runs (slowest: $slowest ms after the last frame)"
 
 # The play area in the compositor's own pictures. A Weston of its own with
 # the screenshooter (--debug) and no panel, its output the play window's
