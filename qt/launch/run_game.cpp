@@ -16,6 +16,7 @@
 #include "qt/replay/ghost_view.h"
 #include "qt/replay/replay.h"
 #include "qt/replay/window_pictures.h"
+#include "qt/windows/on_wayland.h"
 #include "script/ending_signals.h"
 #include "script/headless_host.h"
 #include "script/recorder.h"
@@ -283,7 +284,7 @@ int runGame(int argc, char** argv, const std::function<void(QtHost&, Program&)>&
     // Qt 6.4's Wayland plugin may wait for ever on its event thread while
     // the display is taken down (~QWaylandDisplay): the process ends here,
     // with nothing left to lose, and the compositor sees the client go.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (onWayland()) {
         checkLeaksNow();
         std::_Exit(exitCode);
     }

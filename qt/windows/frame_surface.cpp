@@ -3,30 +3,20 @@
 #include "qt/render/device_pixels.h"
 #include "qt/render/direct_raster.h"
 #include "qt/render/layer_painter.h"
+#include "qt/windows/on_wayland.h"
 #include "qt/x11/window_image_put.h"
 
 #include <QExposeEvent>
-#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintDevice>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <utility>
 
 namespace rollumo {
-
-namespace {
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-constexpr std::chrono::milliseconds kLastFrameWait{500};
-
-} // namespace
 
 FrameSurface::FrameSurface(const LayerTracker& list, QColor background, Keys keys)
     : list_(list), background_(background), keys_(std::move(keys)), paced_(onWayland())
@@ -97,17 +87,8 @@ void FrameSurface::letGo(std::function<void()> gone)
 {
     lettingGo_ = true;
     pending_.clear();
-    if (!frameOut_) {
-        gone();
-        return;
-    }
-    // Qt 6.4's Wayland plugin takes a window's frame callback down on this
-    // thread while its event thread may be handling that callback's done:
-    // a surface destroyed with its frame out can be freed twice (an abort
-    // in libwayland). Its window hidden, the callback is seldom delivered,
-    // and a done already on its way is handled well within the wait.
     gone_ = std::move(gone);
-    QTimer::singleShot(kLastFrameWait, this, [this] { release(); });
+    if (!frameOut_) release();
 }
 
 void FrameSurface::release()

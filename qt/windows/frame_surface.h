@@ -58,9 +58,8 @@ public:
 
     void setPresented(Presented presented) { presented_ = std::move(presented); }
 
-    // Draws no more, and calls `gone` once the surface may be destroyed:
-    // at once, or on Wayland once its last frame is back or plainly not
-    // coming.
+    // Draws no more, and calls `gone` once no frame of the surface is out
+    // (at once but on Wayland).
     void letGo(std::function<void()> gone);
 
 protected:

@@ -9,6 +9,7 @@
 #include "qt/windows/frame_box.h"
 #include "qt/windows/frame_surface.h"
 #include "qt/windows/key_codes.h"
+#include "qt/windows/on_wayland.h"
 #include "qt/windows/window_placement.h"
 #include "shell/overload.h"
 #include "shell/screen.h"
@@ -20,11 +21,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWindow>
+
+#include <chrono>
 
 namespace rollumo {
 
 namespace {
+
+// How long a released window waits for its last frame on Wayland.
+constexpr std::chrono::milliseconds kLastFrameWait{500};
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -269,14 +276,49 @@ void ScreenWindow::detach()
 {
     noteFrame(*this); // for the next screen's window, shown when no other is
     attached_ = false;
-    hide();
 }
 
 void ScreenWindow::release()
 {
     detach();
-    if (surface_) surface_->letGo([this] { deleteLater(); });
-    else deleteLater();
+    QWindow* native = windowHandle();
+    if (!onWayland() || !native || !isVisible()) {
+        go();
+        return;
+    }
+    // Qt 6.4's Wayland plugin takes a window's frame callback down as the
+    // window hides, on this thread, while its event thread may be handling
+    // that callback's done: a window hidden with a frame out can have the
+    // callback freed twice (an abort in libwayland). So the window hides
+    // once its last frame is back (its next update request comes with the
+    // frame callback) and its surface's too; a window whose frames the
+    // compositor holds back goes after a wait.
+    windowFrameOut_ = true;
+    surfaceFrameOut_ = surface_ != nullptr;
+    native->installEventFilter(this);
+    native->requestUpdate();
+    if (surface_) surface_->letGo([this] { surfaceFrameBack(); });
+    QTimer::singleShot(kLastFrameWait, this, [this] { go(); });
+}
+
+void ScreenWindow::windowFrameBack()
+{
+    windowFrameOut_ = false;
+    if (!surfaceFrameOut_) go();
+}
+
+void ScreenWindow::surfaceFrameBack()
+{
+    surfaceFrameOut_ = false;
+    if (!windowFrameOut_) go();
+}
+
+void ScreenWindow::go()
+{
+    if (gone_) return;
+    gone_ = true;
+    hide();
+    deleteLater();
 }
 
 void ScreenWindow::windowLost()
@@ -312,6 +354,10 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
 
 bool ScreenWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (windowFrameOut_ && watched == windowHandle() && event->type() == QEvent::UpdateRequest) {
+        windowFrameBack();
+        return true;
+    }
     if (heldAtShow_.passesBy(event)) return true;
     return QWidget::eventFilter(watched, event);
 }

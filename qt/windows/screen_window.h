@@ -53,8 +53,8 @@ public:
     void present();
     // The screen was unloaded: its controls are gone.
     void detach();
-    // Detaches, and deletes the window once its surface has let go of the
-    // window system.
+    // Detaches, then hides and deletes the window once no frame of it is
+    // out with the window system.
     void release();
 
     // Another X client destroyed the window: that counts as its close
@@ -86,11 +86,18 @@ private:
     bool selected(std::size_t index) const;
     ItemContext itemContext();
     std::span<const OverlayShape> overlays();
+    // What release() waits for: the window's frame, then its surface's.
+    void windowFrameBack();
+    void surfaceFrameBack();
+    void go();
 
     ScreenEvents& events_;
     Screen& screen_;
     bool attached_ = true;
     bool lost_ = false;
+    bool windowFrameOut_ = false; // released, the window's last frame not yet back
+    bool surfaceFrameOut_ = false;
+    bool gone_ = false;
     FrameSurface* surface_ = nullptr; // a child of the window's QWindow
     std::vector<Child> children_;
     std::map<int, QButtonGroup*> groups_; // option buttons by frame

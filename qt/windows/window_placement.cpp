@@ -1,5 +1,7 @@
 #include "qt/windows/window_placement.h"
 
+#include "qt/windows/on_wayland.h"
+
 #include <QApplication>
 #include <QPointF>
 #include <QScreen>
@@ -17,8 +19,6 @@ QMargins& frameSeen()
     static QMargins seen;
     return seen;
 }
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 } // namespace
 
