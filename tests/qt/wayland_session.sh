@@ -10,9 +10,11 @@
 #   is how an xdg-shell compositor finds the window's icon;
 # - a short replay plays to the game-over window, whose Quit then ends the
 #   program with exit status 0 within 2 s, in RUNS runs out of RUNS
-#   (default 20), and no surface is destroyed while a frame callback it
-#   asked for less than 200 ms before is still out (Qt 6.4's plugin could
-#   then free the callback twice, from two threads: an abort);
+#   (default 20); no surface is destroyed while a frame callback it asked
+#   for less than 200 ms before is still out (Qt 6.4's plugin could then
+#   free the callback twice, from two threads: an abort), yet the play
+#   window, which waits for its last frame to come back before it goes,
+#   is gone within 400 ms of the game-over window's coming;
 # - the play area moves in the compositor's own pictures: two of them,
 #   taken by a second Weston's screenshooter a few ticks apart during a
 #   slow replay, differ, and each is the offscreen picture of the play
@@ -74,7 +76,7 @@ clock_us() { # LOG EPOCH_US: the moment EPOCH_US as LOG's lines count time
     fi
 }
 stamp_us() { # LOG PATTERN: the time of the first line matching PATTERN
-    protocol "$1" | grep -m 1 -E "$2" | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
+    protocol "$1" | grep -m 1 -E -e "$2" | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/'
 }
 toplevel_of() { # LOG TITLE: the xdg_toplevel object given TITLE
     protocol "$1" | grep -m 1 -oE "xdg_toplevel@[0-9]+\.set_title\(\"$2\"\)" | cut -d. -f1
@@ -148,7 +150,7 @@ fi
 # every half second), then its Quit.
 printf '%s\n' 'click frmstart.opt(3)' 'click frmstart.cmdplay' 'keydown 38' 'tick 200' \
     'tick frmgameover.Timer1 2' 'click frmgameover.cmdquit' > "$work/game_over.sim"
-slowest=0 good=0
+slowest=0 good=0 overlap=0
 for run in $(seq "$runs"); do
     log=$work/run$run.log
     rc=0
@@ -164,17 +166,25 @@ for run in $(seq "$runs"); do
     # From the window's last frame, drawn just before the click.
     took_ms=$(( ((end - shown) % 4294967296 + 4294967296) % 4294967296 / 1000 ))
     [ "$took_ms" -gt "$slowest" ] && slowest=$took_ms
+    play=$(toplevel_of "$log" Rollumo)
+    came=$(stamp_us "$log" "get_toplevel\(new id $top\)")
+    went=$(stamp_us "$log" "-> ${play:-none}\.destroy\(\)")
+    both_ms=
+    [ -n "$came" ] && [ -n "$went" ] && both_ms=$(( ((went - came) % 4294967296 + 4294967296) % 4294967296 / 1000 ))
+    [ -n "$both_ms" ] && [ "$both_ms" -gt "$overlap" ] && overlap=$both_ms
     if [ "$rc" -ne 0 ]; then
         fail "run $run: exit status $rc after Quit: $(grep -v '^\[' "$log" | head -n 3 | tr '\n' ' ')"
     elif [ "$took_ms" -gt 2000 ]; then
         fail "run $run: the program ended ${took_ms} ms after the game-over window's last frame"
     elif early=$(let_go_early "$log") && [ -n "$early" ]; then
         fail "run $run: surfaces destroyed with a frame callback out: $early"
+    elif [ -z "$both_ms" ] || [ "$both_ms" -gt 400 ]; then
+        fail "run $run: the play window was still there ${both_ms:+$both_ms ms }after the game-over window came"
     else
         good=$((good + 1))
     fi
 done
-echo "game over then Quit: exit 0 within 2 s, no surface destroyed with its frame out, in $good of $runs runs (slowest: $slowest ms after the last frame)"
+echo "game over then Quit: exit 0 within 2 s, no surface destroyed with its frame out, in $good of $runs runs (slowest: $slowest ms after the last frame; the play window gone $overlap ms at most after the game-over window came)"
 
 # The play area in the compositor's own pictures. A Weston of its own with
 # the screenshooter (--debug) and no panel, its output the play window's
