@@ -18,10 +18,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWindow>
 
 #include <chrono>
@@ -31,7 +33,16 @@ namespace rollumo {
 namespace {
 
 // How long a released window waits for its last frame on Wayland.
-constexpr std::chrono::milliseconds kLastFrameWait{500};
+constexpr std::chrono::milliseconds kLastFrameWait{300};
+
+// Whether Qt's Wayland plugin may free a frame callback twice when a window
+// hides with a frame out (see ScreenWindow::release); from 6.8 on it takes
+// the callback down under the window's own lock.
+bool hidingRacesFrames()
+{
+    static const bool races = onWayland() && QLibraryInfo::version() < QVersionNumber(6, 8);
+    return races;
+}
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -282,7 +293,7 @@ void ScreenWindow::release()
 {
     detach();
     QWindow* native = windowHandle();
-    if (!onWayland() || !native || !isVisible()) {
+    if (!hidingRacesFrames() || !native || !isVisible()) {
         go();
         return;
     }

@@ -14,7 +14,7 @@
 #   for less than 200 ms before is still out (Qt 6.4's plugin could then
 #   free the callback twice, from two threads: an abort), yet the play
 #   window, which waits for its last frame to come back before it goes,
-#   is gone within 400 ms of the game-over window's coming;
+#   is gone within 250 ms of the game-over window's coming;
 # - the play area moves in the compositor's own pictures: two of them,
 #   taken by a second Weston's screenshooter a few ticks apart during a
 #   slow replay, differ, and each is the offscreen picture of the play
@@ -178,7 +178,7 @@ for run in $(seq "$runs"); do
         fail "run $run: the program ended ${took_ms} ms after the game-over window's last frame"
     elif early=$(let_go_early "$log") && [ -n "$early" ]; then
         fail "run $run: surfaces destroyed with a frame callback out: $early"
-    elif [ -z "$both_ms" ] || [ "$both_ms" -gt 400 ]; then
+    elif [ -z "$both_ms" ] || [ "$both_ms" -gt 250 ]; then
         fail "run $run: the play window was still there ${both_ms:+$both_ms ms }after the game-over window came"
     else
         good=$((good + 1))
