@@ -10,11 +10,12 @@
 #   is how an xdg-shell compositor finds the window's icon;
 # - a short replay plays to the game-over window, whose Quit then ends the
 #   program with exit status 0 within 2 s, in RUNS runs out of RUNS
-#   (default 20); no surface is destroyed while a frame callback it asked
-#   for less than 200 ms before is still out (Qt 6.4's plugin could then
-#   free the callback twice, from two threads: an abort), yet the play
-#   window, which waits for its last frame to come back before it goes,
-#   is gone within 250 ms of the game-over window's coming;
+#   (default 20); with a Qt before 6.8, no surface is destroyed while a
+#   frame callback it asked for less than 200 ms before is still out (Qt
+#   6.4's plugin could then free the callback twice, from two threads: an
+#   abort), yet the play window, which waits for its last frame to come
+#   back before it goes, is gone within 250 ms of the game-over window's
+#   coming;
 # - the play area moves in the compositor's own pictures: two of them,
 #   taken by a second Weston's screenshooter a few ticks apart during a
 #   slow replay, differ, and each is the offscreen picture of the play
@@ -145,6 +146,12 @@ else
     echo "start window: $top, title \"Main Screen\", app id $(grep -m 1 -oE "$top\.set_app_id\(\"[^\"]*\"\)" "$log" | cut -d'"' -f2), size $min"
 fi
 
+# The version of the Qt the game runs with, from its library's file name
+# (libQt6Core.so.6.4.2), and whether that Qt frees a frame callback twice
+# when a window hides as the callback comes.
+qt=$(readlink -f "$(ldd "$game" | awk '$1 ~ /^libQt6Core\.so/ { print $3 }')" | sed -E 's/.*\.so\.//')
+[ "$(printf '%s\n' "$qt" 6.8 | sort -V | head -n 1)" = 6.8 ] && races=false || races=true
+
 # Impossible, Play!, roll up into the wall: the one life is lost and the
 # game-over window opens; a second of its title growing (Timer1 runs
 # every half second), then its Quit.
@@ -176,7 +183,7 @@ for run in $(seq "$runs"); do
         fail "run $run: exit status $rc after Quit: $(grep -v '^\[' "$log" | head -n 3 | tr '\n' ' ')"
     elif [ "$took_ms" -gt 2000 ]; then
         fail "run $run: the program ended ${took_ms} ms after the game-over window's last frame"
-    elif early=$(let_go_early "$log") && [ -n "$early" ]; then
+    elif $races && early=$(let_go_early "$log") && [ -n "$early" ]; then
         fail "run $run: surfaces destroyed with a frame callback out: $early"
     elif [ -z "$both_ms" ] || [ "$both_ms" -gt 250 ]; then
         fail "run $run: the play window was still there ${both_ms:+$both_ms ms }after the game-over window came"
@@ -184,7 +191,7 @@ for run in $(seq "$runs"); do
         good=$((good + 1))
     fi
 done
-echo "game over then Quit: exit 0 within 2 s, no surface destroyed with its frame out, in $good of $runs runs (slowest: $slowest ms after the last frame; the play window gone $overlap ms at most after the game-over window came)"
+echo "game over then Quit (Qt $qt): exit 0 within 2 s$($races && echo ", no surface destroyed with its frame out"), in $good of $runs runs (slowest: $slowest ms after the last frame; the play window gone $overlap ms at most after the game-over window came)"
 
 # The play area in the compositor's own pictures. A Weston of its own with
 # the screenshooter (--debug) and no panel, its output the play window's
