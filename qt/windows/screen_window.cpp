@@ -304,6 +304,7 @@ void ScreenWindow::release()
     // once its last frame is back (its next update request comes with the
     // frame callback) and its surface's too; a window whose frames the
     // compositor holds back goes after a wait.
+    released_ = true;
     windowFrameOut_ = true;
     surfaceFrameOut_ = surface_ != nullptr;
     native->installEventFilter(this);
@@ -365,9 +366,14 @@ void ScreenWindow::paintEvent(QPaintEvent* event)
 
 bool ScreenWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (windowFrameOut_ && watched == windowHandle() && event->type() == QEvent::UpdateRequest) {
-        windowFrameBack();
-        return true;
+    if (released_ && !gone_ && watched == windowHandle()) {
+        if (event->type() == QEvent::UpdateRequest) {
+            if (windowFrameOut_) windowFrameBack();
+            return true;
+        }
+        // Released, the window paints no more: a frame it put out now
+        // could still be out when the wait ends.
+        if (event->type() == QEvent::Expose) return true;
     }
     if (heldAtShow_.passesBy(event)) return true;
     return QWidget::eventFilter(watched, event);

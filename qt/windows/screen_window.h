@@ -95,6 +95,7 @@ private:
     Screen& screen_;
     bool attached_ = true;
     bool lost_ = false;
+    bool released_ = false;       // on Wayland, waiting to go
     bool windowFrameOut_ = false; // released, the window's last frame not yet back
     bool surfaceFrameOut_ = false;
     bool gone_ = false;
