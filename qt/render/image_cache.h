@@ -5,6 +5,7 @@
 #pragma once
 
 #include "qt/render/image_key.h"
+#include "qt/render/image_runs.h"
 
 #include <QCache>
 #include <QImage>
@@ -19,19 +20,20 @@ public:
 
     explicit ImageCache(qsizetype maxBytes = kDefaultBytes) : cache_(maxBytes) {}
 
-    // The image stored under `key`, or the one `make()` draws, kept if it
-    // fits the bound.
+    // The image stored under `key`, or the one `make()` draws (a QImage),
+    // kept with its runs if it fits the bound.
     template <class Make>
-    QImage get(const ImageKey& key, Make&& make)
+    RunImage get(const ImageKey& key, Make&& make)
     {
-        if (const QImage* hit = cache_.object(key)) return *hit;
-        QImage image = std::forward<Make>(make)();
-        if (image.sizeInBytes() <= cache_.maxCost()) cache_.insert(key, new QImage(image), image.sizeInBytes());
-        return image;
+        if (const RunImage* hit = cache_.object(key)) return *hit;
+        RunImage made = withRuns(std::forward<Make>(make)());
+        const qsizetype bytes = made.image.sizeInBytes();
+        if (bytes <= cache_.maxCost()) cache_.insert(key, new RunImage(made), bytes);
+        return made;
     }
 
 private:
-    QCache<ImageKey, QImage> cache_;
+    QCache<ImageKey, RunImage> cache_;
 };
 
 } // namespace rollumo

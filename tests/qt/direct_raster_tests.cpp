@@ -82,9 +82,10 @@ TEST(DirectRaster, ImagesAndFillsLandAsQPainterPutsThem)
         ASSERT_TRUE(raster);
         raster->setClip(clip);
         raster->fillRect(QRect(-4, 30, 20, 20), fill);
-        raster->drawImage(QPoint(30, -3), blended);
-        raster->drawImage(QPoint(-2, 5), opaque);
-        raster->drawImage(QPoint(5, 6), blended);
+        const ImageRuns runs(blended);
+        raster->drawImage(QPoint(30, -3), blended, &runs);
+        raster->drawImage(QPoint(-2, 5), opaque, nullptr);
+        raster->drawImage(QPoint(5, 6), blended, &runs);
         EXPECT_TRUE(direct == byPainter) << "destination format " << format;
     }
 }
