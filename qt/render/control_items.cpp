@@ -2,7 +2,6 @@
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/device_pixels.h"
-#include "qt/render/direct_raster.h"
 #include "qt/render/image_cache.h"
 #include "qt/render/image_key.h"
 #include "qt/render/label_painter.h"
@@ -165,31 +164,13 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
         } else {
             image = c.cache ? c.cache->get(k, draw) : withRuns(draw());
         }
-        if (!fillImage.isNull()) {
-            // Both passes as one image, when laying it draws what laying
-            // the two in turn draws: wherever the fill blends, the border
-            // below it is clear or opaque. Null where that does not hold.
-            const auto merge = [&] {
-                QImage out = image.image.copy();
-                for (int y = 0; y < out.height(); ++y) {
-                    auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
-                    const auto* over = reinterpret_cast<const quint32*>(fillImage.constScanLine(y));
-                    for (int x = 0; x < out.width(); ++x) {
-                        const quint32 f = over[x] >> 24, b = line[x] >> 24;
-                        if (f > 0 && f < 255 && b > 0 && b < 255) return QImage();
-                        line[x] = sourceOver(line[x], over[x]);
-                    }
-                }
-                return out;
-            };
-            if (c.cache && image.image.size() == fillImage.size()) {
-                ImageKey both = fillKey;
-                both.add(qint64('m'));
-                if (const RunImage one = c.cache->get(both, merge); !one.image.isNull()) {
-                    items.push_back(PaintItem::of(visible, one));
-                    return;
-                }
-            }
+        if (!fillImage.isNull() && c.cache && image.image.size() == fillImage.size()) {
+            // Both passes as one item, laid once.
+            ImageKey both = fillKey;
+            both.add(qint64('m'));
+            items.push_back(
+                PaintItem::of(visible, c.cache->get(both, [&] { return stackImages(image.image, fillImage); })));
+            return;
         }
         items.push_back(PaintItem::of(visible, image));
     }

@@ -33,7 +33,8 @@ inline void blendPixel(quint32& d, quint32 s)
 
 // A run of blending pixels (no clear or opaque one among them): four at a
 // time, then the rest one by one.
-void blendLine(quint32* dst, const quint32* src, int n)
+// Inlined: most runs are a pixel or two, shorter than a call.
+[[gnu::always_inline]] inline void blendLine(quint32* dst, const quint32* src, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
@@ -114,8 +115,20 @@ void DirectRaster::drawImage(const QPoint& device, const QImage& image, const Im
         for (const ImageRuns::Run& run : runs->row(y - placed.top())) {
             const int left = std::max(run.left, from), right = std::min(run.left + run.length, to);
             if (left >= right) continue;
-            if (run.opaque) std::copy_n(src + (left - from), right - left, dst + (left - from));
-            else blendLine(dst + (left - from), src + (left - from), right - left);
+            quint32* d = dst + (left - from);
+            const quint32* s = src + (left - from);
+            const int n = right - left;
+            if (run.kind == ImageRuns::Kind::Opaque) {
+                // A ring's opaque runs are a pixel or two: no call for those.
+                if (n <= 4) {
+                    for (int i = 0; i < n; ++i) d[i] = s[i];
+                } else {
+                    std::copy_n(s, n, d);
+                }
+                continue;
+            }
+            if (run.kind == ImageRuns::Kind::Twice) blendLine(d, runs->lower(run) + (left - run.left), n);
+            blendLine(d, s, n);
         }
     }
 }

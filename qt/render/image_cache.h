@@ -10,6 +10,7 @@
 #include <QCache>
 #include <QImage>
 
+#include <type_traits>
 #include <utility>
 
 namespace rollumo {
@@ -20,13 +21,15 @@ public:
 
     explicit ImageCache(qsizetype maxBytes = kDefaultBytes) : cache_(maxBytes) {}
 
-    // The image stored under `key`, or the one `make()` draws (a QImage),
-    // kept with its runs if it fits the bound.
+    // The image stored under `key`, or the one `make()` draws (a QImage,
+    // or one with its runs), kept with its runs if it fits the bound.
     template <class Make>
     RunImage get(const ImageKey& key, Make&& make)
     {
         if (const RunImage* hit = cache_.object(key)) return *hit;
-        RunImage made = withRuns(std::forward<Make>(make)());
+        RunImage made;
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, RunImage>) made = std::forward<Make>(make)();
+        else made = withRuns(std::forward<Make>(make)());
         const qsizetype bytes = made.image.sizeInBytes();
         if (bytes <= cache_.maxCost()) cache_.insert(key, new RunImage(made), bytes);
         return made;

@@ -38,7 +38,15 @@ public:
         else p_.setClipRect(r);
     }
     void fillRect(const QRect& r, QRgb color) { p_.fillRect(r, QColor::fromRgba(color)); }
-    void drawImage(const QPoint& at, const QImage& image, const ImageRuns*) { p_.drawImage(at, image); }
+    void drawImage(const QPoint& at, const QImage& image, const ImageRuns* runs)
+    {
+        if (runs && runs->layers()) {
+            p_.drawImage(at, runs->layers()->first);
+            p_.drawImage(at, runs->layers()->second);
+        } else {
+            p_.drawImage(at, image);
+        }
+    }
 
 private:
     QPainter& p_;
