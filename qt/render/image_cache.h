@@ -30,7 +30,10 @@ public:
         RunImage made;
         if constexpr (std::is_same_v<std::invoke_result_t<Make>, RunImage>) made = std::forward<Make>(make)();
         else made = withRuns(std::forward<Make>(make)());
-        const qsizetype bytes = made.image.sizeInBytes();
+        qsizetype bytes = made.image.sizeInBytes();
+        // A stack keeps its two images too, whatever becomes of their entries.
+        if (made.runs && made.runs->layers())
+            bytes += made.runs->layers()->first.sizeInBytes() + made.runs->layers()->second.sizeInBytes();
         if (bytes <= cache_.maxCost()) cache_.insert(key, new RunImage(made), bytes);
         return made;
     }
