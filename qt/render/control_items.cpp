@@ -2,7 +2,6 @@
 
 #include "qt/render/color_conversion.h"
 #include "qt/render/device_pixels.h"
-#include "qt/render/direct_raster.h"
 #include "qt/render/image_cache.h"
 #include "qt/render/image_key.h"
 #include "qt/render/label_painter.h"
@@ -24,7 +23,7 @@ public:
         QRect r = deviceRect(logical, context_.scale);
         if (!context_.bounds.isNull()) r &= context_.bounds;
         if (r.isEmpty()) return;
-        items_.push_back({r, color.rgba(), {}});
+        items_.push_back({r, color.rgba(), {}, {}});
     }
     void fillRect(int x, int y, int w, int h, const QColor& color) { fillRect(QRect(x, y, w, h), color); }
 
@@ -40,31 +39,35 @@ QImage blank(const QSize& size, QImage::Format format)
     return image;
 }
 
-// An image of the part `visible` of a control at `at` (both device pixels),
-// from the cache when there is one.
+// An image of the part `visible` of a control at `at` (both device pixels).
 // `logical` draws in logical pixels, through Qt's own device pixel ratio
 // where Qt applies one (above 1), as a widget's text is drawn; otherwise
 // the drawing is in device pixels.
 template <class Draw>
-QImage imageOf(const ImageKey& key, const QRect& at, const QRect& visible, QImage::Format format, const ItemContext& c,
-               bool logical, Draw&& draw)
+QImage drawnImage(const QRect& at, const QRect& visible, QImage::Format format, qreal scale, bool logical, Draw&& draw)
 {
-    const auto make = [&] {
-        QImage image = blank(visible.size(), format);
-        const QPointF offset(at.topLeft() - visible.topLeft());
-        {
-            const bool hidpi = logical && c.scale > 1;
-            if (hidpi) image.setDevicePixelRatio(c.scale);
-            QPainter p(&image);
-            // A world transform, even a null one, sends text down another path.
-            if (!offset.isNull()) p.translate(hidpi ? offset / c.scale : offset);
-            if (logical && !hidpi) p.scale(c.scale, c.scale);
-            draw(p);
-        }
-        image.setDevicePixelRatio(1); // laid in device pixels
-        return image;
-    };
-    return c.cache ? c.cache->get(key, make) : make();
+    QImage image = blank(visible.size(), format);
+    const QPointF offset(at.topLeft() - visible.topLeft());
+    {
+        const bool hidpi = logical && scale > 1;
+        if (hidpi) image.setDevicePixelRatio(scale);
+        QPainter p(&image);
+        // A world transform, even a null one, sends text down another path.
+        if (!offset.isNull()) p.translate(hidpi ? offset / scale : offset);
+        if (logical && !hidpi) p.scale(scale, scale);
+        draw(p);
+    }
+    image.setDevicePixelRatio(1); // laid in device pixels
+    return image;
+}
+
+// The same from the cache when there is one.
+template <class Draw>
+RunImage imageOf(const ImageKey& key, const QRect& at, const QRect& visible, QImage::Format format,
+                 const ItemContext& c, bool logical, Draw&& draw)
+{
+    const auto make = [&] { return drawnImage(at, visible, format, c.scale, logical, draw); };
+    return c.cache ? c.cache->get(key, make) : withRuns(make());
 }
 
 // The most pixels a shape's image holds beyond the container.
@@ -108,7 +111,7 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
         return k;
     };
     // The fill first: the border's image leaves out what it covers.
-    QImage fillImage;
+    RunImage fill;
     ImageKey fillKey = common('f');
     if (look.fill != Fill::None) {
         // A hatch's columns stand where the window's pattern puts them.
@@ -129,27 +132,26 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
             paintHatch(columns, rect, QColor());
             k.add(qint64(look.fillColor)).addBytes(hatch.data(), hatch.size() * sizeof(QRect));
         }
-        fillImage = imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
-                            [&](QPainter& p) { paintCurvedFill(p, s, inner, hatch); });
+        fill = imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, c, false,
+                       [&](QPainter& p) { paintCurvedFill(p, s, inner, hatch); });
     }
     if (border) {
         const bool solid = solidFill(s).has_value();
         ImageKey k = common('b');
         k.add(qint64(solid ? 1 : 0));
-        const auto draw = [&](const ItemContext& context) {
-            return imageOf(k, at, visible, QImage::Format_ARGB32_Premultiplied, context, false,
-                           [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); });
+        const auto draw = [&] {
+            return drawnImage(at, visible, QImage::Format_ARGB32_Premultiplied, c.scale, false,
+                              [&](QPainter& p) { paintCurvedBorder(p, s, outer, inner); });
         };
-        QImage image;
+        const QImage& fillImage = fill.image;
+        RunImage image;
         if (solid && !fillImage.isNull()) {
             // A filled shape's border pass is its whole outline, and the
             // fill then replaces every pixel it covers opaquely: those
             // pixels of the border are left clear, which draws the same and
             // skips them. The key holds all the fill's coverage depends on.
             const auto make = [&] {
-                ItemContext uncached = c;
-                uncached.cache = nullptr;
-                QImage out = draw(uncached);
+                QImage out = draw();
                 for (int y = 0; y < out.height() && y < fillImage.height(); ++y) {
                     auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
                     const auto* over = reinterpret_cast<const quint32*>(fillImage.constScanLine(y));
@@ -158,39 +160,21 @@ void appendItems(std::vector<PaintItem>& items, const Shape& s, const QRect& rec
                 }
                 return out;
             };
-            image = c.cache ? c.cache->get(k, make) : make();
+            image = c.cache ? c.cache->get(k, make) : withRuns(make());
         } else {
-            image = draw(c);
+            image = c.cache ? c.cache->get(k, draw) : withRuns(draw());
         }
-        if (!fillImage.isNull()) {
-            // Both passes as one image, when laying it draws what laying
-            // the two in turn draws: wherever the fill blends, the border
-            // below it is clear or opaque. Null where that does not hold.
-            const auto merge = [&] {
-                QImage out = image.copy();
-                for (int y = 0; y < out.height(); ++y) {
-                    auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
-                    const auto* over = reinterpret_cast<const quint32*>(fillImage.constScanLine(y));
-                    for (int x = 0; x < out.width(); ++x) {
-                        const quint32 f = over[x] >> 24, b = line[x] >> 24;
-                        if (f > 0 && f < 255 && b > 0 && b < 255) return QImage();
-                        line[x] = sourceOver(line[x], over[x]);
-                    }
-                }
-                return out;
-            };
-            if (c.cache && image.size() == fillImage.size()) {
-                ImageKey both = fillKey;
-                both.add(qint64('m'));
-                if (const QImage one = c.cache->get(both, merge); !one.isNull()) {
-                    items.push_back({visible, 0, one});
-                    return;
-                }
-            }
+        if (!fillImage.isNull() && c.cache && image.image.size() == fillImage.size()) {
+            // Both passes as one item, laid once.
+            ImageKey both = fillKey;
+            both.add(qint64('m'));
+            items.push_back(
+                PaintItem::of(visible, c.cache->get(both, [&] { return stackImages(image.image, fillImage); })));
+            return;
         }
-        items.push_back({visible, 0, image});
+        items.push_back(PaintItem::of(visible, image));
     }
-    if (!fillImage.isNull()) items.push_back({visible, 0, fillImage});
+    if (!fill.image.isNull()) items.push_back(PaintItem::of(visible, fill));
 }
 
 void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rect, const ItemContext& c)
@@ -217,11 +201,12 @@ void appendItems(std::vector<PaintItem>& items, const Label& l, const QRect& rec
         .add(double(c.scale));
     // A label paints its whole rectangle, background then text, so the image
     // is opaque and what lies below never shows through it.
-    items.push_back({visible, 0, imageOf(k, at, visible, QImage::Format_RGB32, c, true, [&](QPainter& p) {
-                         // The device rectangle may reach past the scaled logical one.
-                         p.fillRect(QRectF(QPointF(0, 0), QSizeF(at.size()) / c.scale), toQColor(l.BackColor));
-                         paintLabel(p, l, QRect(QPoint(0, 0), rect.size()));
-                     })});
+    items.push_back(PaintItem::of(visible, imageOf(k, at, visible, QImage::Format_RGB32, c, true, [&](QPainter& p) {
+                                      // The device rectangle may reach past the scaled logical one.
+                                      p.fillRect(QRectF(QPointF(0, 0), QSizeF(at.size()) / c.scale),
+                                                 toQColor(l.BackColor));
+                                      paintLabel(p, l, QRect(QPoint(0, 0), rect.size()));
+                                  })));
 }
 
 } // namespace rollumo

@@ -31,21 +31,16 @@ inline void blendPixel(quint32& d, quint32 s)
     else if (s != 0) d = s + byteMul(d, 255 - (s >> 24));
 }
 
-// A cached image is mostly wholly opaque or wholly clear, its blending pixels on
-// a thin edge: sixteen at a time, then four, are told apart and moved whole.
-void blendLine(quint32* dst, const quint32* src, int n)
+// A run of blending pixels (no clear or opaque one among them): four at a
+// time, then the rest one by one.
+// Inlined: most runs are a pixel or two, shorter than a call.
+[[gnu::always_inline]] inline void blendLine(quint32* dst, const quint32* src, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i opaque = _mm_set1_epi32(255), clear = _mm_setzero_si128();
-    const auto allClear = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, clear)) == 0xFFFF; };
-    const auto allOpaque = [&](__m128i v) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), opaque)) == 0xFFFF;
-    };
     const __m128i rb = _mm_set1_epi32(0x00ff00ff), full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80);
     // byteMul on four pixels, in 16-bit lanes: the same sums, so the same
-    // rounding; and exact for a clear source (d times 255 / 255 is d) and
-    // an opaque one (d times 0 is 0), so no pixel needs a branch.
+    // rounding.
     const auto blend4 = [&](__m128i d, __m128i s) {
         __m128i a = _mm_srli_epi32(s, 24);
         a = _mm_sub_epi16(full, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
@@ -55,33 +50,12 @@ void blendLine(quint32* dst, const quint32* src, int n)
         ag = _mm_andnot_si128(rb, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
         return _mm_add_epi32(s, _mm_or_si128(ag, lo));
     };
-    const auto four = [&](int at, __m128i s) {
-        if (allClear(s)) return;
-        auto* q = reinterpret_cast<__m128i*>(dst + at);
-        _mm_storeu_si128(q, allOpaque(s) ? s : blend4(_mm_loadu_si128(q), s));
-    };
-    for (; x + 16 <= n; x += 16) {
-        const auto* p = reinterpret_cast<const __m128i*>(src + x);
-        const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), c = _mm_loadu_si128(p + 2),
-                      d = _mm_loadu_si128(p + 3);
-        // Clear when all bits are; opaque when the alpha bytes of all are.
-        if (allClear(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) continue;
-        if (allOpaque(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)))) {
-            auto* q = reinterpret_cast<__m128i*>(dst + x);
-            _mm_storeu_si128(q, a);
-            _mm_storeu_si128(q + 1, b);
-            _mm_storeu_si128(q + 2, c);
-            _mm_storeu_si128(q + 3, d);
-            continue;
-        }
-        four(x, a);
-        four(x + 4, b);
-        four(x + 8, c);
-        four(x + 12, d);
+    for (; x + 4 <= n; x += 4) {
+        auto* q = reinterpret_cast<__m128i*>(dst + x);
+        _mm_storeu_si128(q, blend4(_mm_loadu_si128(q), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x))));
     }
-    for (; x + 4 <= n; x += 4) four(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)));
 #endif
-    for (; x < n; ++x) blendPixel(dst[x], src[x]);
+    for (; x < n; ++x) dst[x] = src[x] + byteMul(dst[x], 255 - (src[x] >> 24));
 }
 
 // QRect's & is a call into Qt, made for every item in every rectangle;
@@ -121,24 +95,41 @@ void DirectRaster::fillRect(const QRect& device, QRgb color)
     for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(at(r.left(), y), r.width(), value);
 }
 
-void DirectRaster::drawImage(const QPoint& device, const QImage& image)
+void DirectRaster::drawImage(const QPoint& device, const QImage& image, const ImageRuns* runs)
 {
     const QRect placed(device, image.size());
     if (placed.isEmpty()) return;
     const QRect r = common(placed, clip_);
     if (r.isEmpty()) return;
-    const bool opaque = image.format() == QImage::Format_RGB32;
     const uchar* bits = image.constBits();
     const qsizetype stride = image.bytesPerLine();
+    // The clip in the image's own columns.
+    const int from = r.left() - placed.left(), to = r.right() + 1 - placed.left();
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(bits + (y - placed.top()) * stride) +
-                          (r.left() - placed.left());
+        const auto* src = reinterpret_cast<const quint32*>(bits + (y - placed.top()) * stride) + from;
         quint32* dst = at(r.left(), y);
-        if (opaque) {
+        if (!runs) {
             std::copy_n(src, r.width(), dst);
             continue;
         }
-        blendLine(dst, src, r.width());
+        for (const ImageRuns::Run& run : runs->row(y - placed.top())) {
+            const int left = std::max(run.left, from), right = std::min(run.left + run.length, to);
+            if (left >= right) continue;
+            quint32* d = dst + (left - from);
+            const quint32* s = src + (left - from);
+            const int n = right - left;
+            if (run.kind == ImageRuns::Kind::Opaque) {
+                // A ring's opaque runs are a pixel or two: no call for those.
+                if (n <= 4) {
+                    for (int i = 0; i < n; ++i) d[i] = s[i];
+                } else {
+                    std::copy_n(s, n, d);
+                }
+                continue;
+            }
+            if (run.kind == ImageRuns::Kind::Twice) blendLine(d, runs->lower(run) + (left - run.left), n);
+            blendLine(d, s, n);
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 // rounding.
 #pragma once
 
+#include "qt/render/image_runs.h"
+
 #include <QImage>
 #include <QRect>
 #include <QRgb>
@@ -38,9 +40,10 @@ public:
 
     // An opaque colour over a rectangle.
     void fillRect(const QRect& device, QRgb color);
-    // An image (RGB32, or premultiplied ARGB32) with its top-left corner at
-    // a point.
-    void drawImage(const QPoint& device, const QImage& image);
+    // An image with its top-left corner at a point: an RGB32 one (no runs)
+    // copied, a premultiplied ARGB32 one laid by its runs, opaque ones
+    // copied, clear pixels left alone.
+    void drawImage(const QPoint& device, const QImage& image, const ImageRuns* runs);
 
 private:
     DirectRaster(uchar* bits, qsizetype stride, const QRect& bounds)

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "qt/render/image_key.h"
+#include "qt/render/image_runs.h"
 
 #include <QCache>
 #include <QImage>
 
+#include <type_traits>
 #include <utility>
 
 namespace rollumo {
@@ -19,19 +21,25 @@ public:
 
     explicit ImageCache(qsizetype maxBytes = kDefaultBytes) : cache_(maxBytes) {}
 
-    // The image stored under `key`, or the one `make()` draws, kept if it
-    // fits the bound.
+    // The image stored under `key`, or the one `make()` draws (a QImage,
+    // or one with its runs), kept with its runs if it fits the bound.
     template <class Make>
-    QImage get(const ImageKey& key, Make&& make)
+    RunImage get(const ImageKey& key, Make&& make)
     {
-        if (const QImage* hit = cache_.object(key)) return *hit;
-        QImage image = std::forward<Make>(make)();
-        if (image.sizeInBytes() <= cache_.maxCost()) cache_.insert(key, new QImage(image), image.sizeInBytes());
-        return image;
+        if (const RunImage* hit = cache_.object(key)) return *hit;
+        RunImage made;
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, RunImage>) made = std::forward<Make>(make)();
+        else made = withRuns(std::forward<Make>(make)());
+        qsizetype bytes = made.image.sizeInBytes();
+        // A stack keeps its two images too, whatever becomes of their entries.
+        if (made.runs && made.runs->layers())
+            bytes += made.runs->layers()->first.sizeInBytes() + made.runs->layers()->second.sizeInBytes();
+        if (bytes <= cache_.maxCost()) cache_.insert(key, new RunImage(made), bytes);
+        return made;
     }
 
 private:
-    QCache<ImageKey, QImage> cache_;
+    QCache<ImageKey, RunImage> cache_;
 };
 
 } // namespace rollumo

@@ -38,7 +38,15 @@ public:
         else p_.setClipRect(r);
     }
     void fillRect(const QRect& r, QRgb color) { p_.fillRect(r, QColor::fromRgba(color)); }
-    void drawImage(const QPoint& at, const QImage& image) { p_.drawImage(at, image); }
+    void drawImage(const QPoint& at, const QImage& image, const ImageRuns* runs)
+    {
+        if (runs && runs->layers()) {
+            p_.drawImage(at, runs->layers()->first);
+            p_.drawImage(at, runs->layers()->second);
+        } else {
+            p_.drawImage(at, image);
+        }
+    }
 
 private:
     QPainter& p_;
@@ -64,7 +72,7 @@ void render(Target& target, const LayerTracker& list, std::span<const QRect> are
             for (const PaintItem& item : e.items) {
                 if (!meet(item.rect, r)) continue;
                 if (item.image.isNull()) target.fillRect(item.rect, item.color);
-                else target.drawImage(item.rect.topLeft(), item.image);
+                else target.drawImage(item.rect.topLeft(), item.image, item.runs.get());
             }
         }
     }

@@ -75,14 +75,14 @@ void appendTranslucentItems(std::vector<PaintItem>& items, const Shape& shape, c
             for (const PaintItem& item : own) {
                 const QRect at = item.rect.translated(-bounds.topLeft());
                 if (item.image.isNull()) raster->fillRect(at, item.color);
-                else raster->drawImage(at.topLeft(), item.image);
+                else raster->drawImage(at.topLeft(), item.image, item.runs.get());
             }
         }
         fade(image, alpha);
         return image;
     };
     // Without a cache the parts are drawn afresh each time, and so is this.
-    items.push_back({bounds, 0, context.cache ? context.cache->get(key, make) : make()});
+    items.push_back(PaintItem::of(bounds, context.cache ? context.cache->get(key, make) : withRuns(make())));
 }
 
 } // namespace rollumo

@@ -1,6 +1,7 @@
 // The fast path's blend must be QPainter's source-over to the bit, on any
 // premultiplied pixel and on both kinds of window image, through the
-// four-at-a-time path and the single pixels at a line's end.
+// four-at-a-time path and the single pixels at a line's end, for one image
+// and for two stacked as one.
 #include "qt/render/direct_raster.h"
 
 #include <QPainter>
@@ -82,9 +83,38 @@ TEST(DirectRaster, ImagesAndFillsLandAsQPainterPutsThem)
         ASSERT_TRUE(raster);
         raster->setClip(clip);
         raster->fillRect(QRect(-4, 30, 20, 20), fill);
-        raster->drawImage(QPoint(30, -3), blended);
-        raster->drawImage(QPoint(-2, 5), opaque);
-        raster->drawImage(QPoint(5, 6), blended);
+        const ImageRuns runs(blended);
+        raster->drawImage(QPoint(30, -3), blended, &runs);
+        raster->drawImage(QPoint(-2, 5), opaque, nullptr);
+        raster->drawImage(QPoint(5, 6), blended, &runs);
+        EXPECT_TRUE(direct == byPainter) << "destination format " << format;
+    }
+}
+
+TEST(DirectRaster, TwoImagesStackedLandAsTheTwoLaidInTurn)
+{
+    std::mt19937 rng(3);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage destination = randomImage(rng, {40, 30}, format);
+        // Both blend on many pixels, where one blend of their source-over
+        // would round otherwise.
+        const QImage lower = randomImage(rng, {31, 21}, QImage::Format_ARGB32_Premultiplied);
+        const QImage upper = randomImage(rng, {31, 21}, QImage::Format_ARGB32_Premultiplied);
+        const QRect clip(2, 1, 30, 26);
+        QImage byPainter = destination.copy();
+        {
+            QPainter p(&byPainter);
+            p.setClipRect(clip);
+            p.drawImage(QPoint(4, 7), lower);
+            p.drawImage(QPoint(4, 7), upper);
+        }
+        const RunImage stack = stackImages(lower, upper);
+        ASSERT_TRUE(stack.runs && stack.runs->layers());
+        QImage direct = destination.copy();
+        auto raster = DirectRaster::of(direct);
+        ASSERT_TRUE(raster);
+        raster->setClip(clip);
+        raster->drawImage(QPoint(4, 7), stack.image, stack.runs.get());
         EXPECT_TRUE(direct == byPainter) << "destination format " << format;
     }
 }
