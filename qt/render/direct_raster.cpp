@@ -119,12 +119,7 @@ void DirectRaster::drawImage(const QPoint& device, const QImage& image, const Im
             const quint32* s = src + (left - from);
             const int n = right - left;
             if (run.kind == ImageRuns::Kind::Opaque) {
-                // A ring's opaque runs are a pixel or two: no call for those.
-                if (n <= 4) {
-                    for (int i = 0; i < n; ++i) d[i] = s[i];
-                } else {
-                    std::copy_n(s, n, d);
-                }
+                std::copy_n(s, n, d);
                 continue;
             }
             if (run.kind == ImageRuns::Kind::Twice) blendLine(d, runs->lower(run) + (left - run.left), n);

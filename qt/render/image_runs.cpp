@@ -4,11 +4,11 @@
 
 namespace rollumo {
 
-void ImageRuns::add(int x, quint32 pixel, std::size_t rowFirst, const quint32* lower)
+void ImageRuns::add(int x, quint32 pixel, const quint32* lower)
 {
     const Kind kind = lower ? Kind::Twice : pixel >= 0xff000000u ? Kind::Opaque : Kind::Blends;
     if (lower) lower_.push_back(*lower);
-    if (runs_.size() > rowFirst) {
+    if (runs_.size() > static_cast<std::size_t>(rowStarts_.back())) {
         Run& last = runs_.back();
         if (last.kind == kind && last.left + last.length == x) {
             ++last.length;
@@ -24,9 +24,8 @@ ImageRuns::ImageRuns(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         rowStarts_.push_back(static_cast<int>(runs_.size()));
         const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        const std::size_t rowFirst = runs_.size();
         for (int x = 0; x < image.width(); ++x)
-            if (line[x] != 0) add(x, line[x], rowFirst);
+            if (line[x] != 0) add(x, line[x]);
     }
     rowStarts_.push_back(static_cast<int>(runs_.size()));
 }
@@ -52,14 +51,13 @@ RunImage stackImages(const QImage& lower, const QImage& upper)
         runs->rowStarts_.push_back(static_cast<int>(runs->runs_.size()));
         auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
         const auto* under = reinterpret_cast<const quint32*>(lower.constScanLine(y));
-        const std::size_t rowFirst = runs->runs_.size();
         for (int x = 0; x < out.width(); ++x) {
             if (blends(line[x]) && blends(under[x])) {
-                runs->add(x, line[x], rowFirst, &under[x]);
+                runs->add(x, line[x], &under[x]);
                 continue;
             }
             line[x] = sourceOver(under[x], line[x]);
-            if (line[x] != 0) runs->add(x, line[x], rowFirst);
+            if (line[x] != 0) runs->add(x, line[x]);
         }
     }
     runs->rowStarts_.push_back(static_cast<int>(runs->runs_.size()));

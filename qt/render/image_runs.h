@@ -54,7 +54,8 @@ public:
 
 private:
     ImageRuns() = default;
-    void add(int x, quint32 pixel, std::size_t rowFirst, const quint32* lower = nullptr);
+    // Adds pixel x of the row begun last, to its last run when it extends it.
+    void add(int x, quint32 pixel, const quint32* lower = nullptr);
     friend RunImage stackImages(const QImage& lower, const QImage& upper);
 
     std::vector<Run> runs_;

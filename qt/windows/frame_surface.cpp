@@ -88,10 +88,10 @@ void FrameSurface::letGo(std::function<void()> gone)
     lettingGo_ = true;
     pending_.clear();
     gone_ = std::move(gone);
-    if (!frameOut_) release();
+    if (!frameOut_) tellGone();
 }
 
-void FrameSurface::release()
+void FrameSurface::tellGone()
 {
     if (auto gone = std::exchange(gone_, nullptr)) gone();
 }
@@ -181,7 +181,7 @@ bool FrameSurface::event(QEvent* event)
     switch (event->type()) {
     case QEvent::UpdateRequest:
         frameOut_ = false;
-        if (lettingGo_) release();
+        if (lettingGo_) tellGone();
         else draw();
         return true;
     case QEvent::KeyPress:

@@ -78,7 +78,7 @@ private:
     // next frame callback.
     void draw();
     // Calls what letGo() was given, once.
-    void release();
+    void tellGone();
     void present(std::span<const QRect> area);
 
     const LayerTracker& list_;

@@ -309,20 +309,17 @@ void ScreenWindow::release()
     surfaceFrameOut_ = surface_ != nullptr;
     native->installEventFilter(this);
     native->requestUpdate();
-    if (surface_) surface_->letGo([this] { surfaceFrameBack(); });
+    if (surface_)
+        surface_->letGo([this] {
+            surfaceFrameOut_ = false;
+            goOnceBack();
+        });
     QTimer::singleShot(kLastFrameWait, this, [this] { go(); });
 }
 
-void ScreenWindow::windowFrameBack()
+void ScreenWindow::goOnceBack()
 {
-    windowFrameOut_ = false;
-    if (!surfaceFrameOut_) go();
-}
-
-void ScreenWindow::surfaceFrameBack()
-{
-    surfaceFrameOut_ = false;
-    if (!windowFrameOut_) go();
+    if (!windowFrameOut_ && !surfaceFrameOut_) go();
 }
 
 void ScreenWindow::go()
@@ -368,7 +365,8 @@ bool ScreenWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (released_ && !gone_ && watched == windowHandle()) {
         if (event->type() == QEvent::UpdateRequest) {
-            if (windowFrameOut_) windowFrameBack();
+            windowFrameOut_ = false;
+            goOnceBack();
             return true;
         }
         // Released, the window paints no more: a frame it put out now

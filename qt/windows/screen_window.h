@@ -86,9 +86,8 @@ private:
     bool selected(std::size_t index) const;
     ItemContext itemContext();
     std::span<const OverlayShape> overlays();
-    // What release() waits for: the window's frame, then its surface's.
-    void windowFrameBack();
-    void surfaceFrameBack();
+    // Released: goes once the window's frame and its surface's are back.
+    void goOnceBack();
     void go();
 
     ScreenEvents& events_;
